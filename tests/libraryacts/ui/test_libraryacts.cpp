@@ -175,6 +175,9 @@ QMap<QString, QByteArray> StartProjects()
             // Its glazing and gravel given by no other project, so that the
             // values put in place of theirs stay in the run.
             {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
+            // The same glazing and gravel readable: merged into the former,
+            // they are kept apart from the entries put in place.
+            {QStringLiteral("unreadok.bld"), MaisonWithFreshEntries("1800", "1.1").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The glazing named without braces, in lower case, with another U.
             {QStringLiteral("bareglazing.bld"),
              MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
@@ -341,6 +344,20 @@ QString MaterialText(const TMaterial& m)
     for (const QString& key : TMaterial::PlainValueKeys())
         values << key + u'=' + m.ValueText(key);
     return values.join(u';');
+}
+
+// An entry by its names and values, a composite by what its layers
+// resolve to at any depth (not by their identities).
+QString ResolvedText(const TMaterial* m, int level = 0)
+{
+    if (!m)
+        return QString();
+    if (!m->HoldsLayers() || level > TMaterial::MaxNesting)
+        return MaterialText(*m);
+    QStringList layers;
+    for (const TMaterialRef& layer : m->Layers())
+        layers << u'(' + ResolvedText(layer.Material, level + 1) + QStringLiteral(")*") + QString::number(layer.Thickness, 'g', 12);
+    return m->names.join(u'|') + QStringLiteral(";Layers=") + layers.join(u'+');
 }
 
 // A composite that waits, in the run, for a layer its user's files cannot
@@ -589,8 +606,9 @@ struct TForcedStep {
 const TForcedStep kFirstSteps[] = {
     {"open", "wall16.bld", false},    {"open", "wall8.bld", false},    {"library-composite", "wall", false},
     {"confirm", "", false},           {"open", "wall8.bld", false},    {"library-composite", "wall", false},
-    {"open", "unread.bld", false},    {"save", "", false},             {"open", "epsabc.bld", false},
-    {"merge", "eps18.bld", false},    {"save-as", "", false},          {"open", "new.bld", true},
+    {"open", "unread.bld", false},    {"save", "", false},             {"merge", "unreadok.bld", false},
+    {"open", "epsabc.bld", false},    {"merge", "eps18.bld", false},   {"save-as", "", false},
+    {"open", "new.bld", true},
     {"library-add", "material", false}, {"library-add", "glazing", false},
 };
 
@@ -1064,7 +1082,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             // makes the layers the project gives the user's composites the
             // user's: none is held otherwise after it ((c) then finds them in
             // the user's files as the run holds them).
-            if (!failAt && !givesPutInPlace && !off(QStringLiteral("confirmed"), act)) {
+            // (Nor while the user's materials file cannot be read: a layer
+            // new to it cannot enter it, and the composite waits for it.)
+            const QList<QByteArray> materialRows = damagedRows.values(QStringLiteral("MCT/matcust.mt2"));
+            const bool materialsUnreadable = std::any_of(materialRows.begin(), materialRows.end(),
+                                                         [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
+            if (!failAt && !givesPutInPlace && !materialsUnreadable && !off(QStringLiteral("confirmed"), act)) {
                 const TMaterialList& materials = m.Materials();
                 for (int i = 0; i < materials.Count(); ++i) {
                     const TMaterial* c = materials.Material(i);
@@ -1620,7 +1643,11 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                             return fail(step, QStringLiteral("apart"),
                                         QStringLiteral("%1, kept apart at the merge of %2 as %3, shows as %4 in the list the user picks from")
                                             .arg(e.key(), e.value(), shownName, text));
-                    } else if (text.compare(shownName, Qt::CaseInsensitive) == 0) {
+                    } else if (text.compare(shownName, Qt::CaseInsensitive) == 0
+                               // (The same file's entry kept apart again at
+                               // another merge of it is the same entry.)
+                               && (mat ? ResolvedText(static_cast<const TMaterial*>(list.rowObject(row))) != ResolvedText(mat)
+                                       : GlazingText(*static_cast<const TGlazing*>(list.rowObject(row))) != GlazingText(*gl))) {
                         return fail(step, QStringLiteral("apart"),
                                     QStringLiteral("%1, kept apart at the merge of %2, and another entry both show as %3 in the list the user picks from")
                                         .arg(e.key(), e.value(), shownName));
