@@ -1231,6 +1231,19 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 else if (std::any_of(composite->names.begin(), composite->names.end(), [&name](const QString& n) { return n != name; }))
                     return fail(step, QStringLiteral("stored"), QStringLiteral("the composite window stored %1 named %2, the user typed %3")
                                    .arg(composite->uqID, composite->names.join(u'|'), name));
+                // The list the other windows pick materials from shows it.
+                const TMemTable& list = m.MaterialTable();
+                int rows = 0;
+                for (int row = 0; row < list.rowCount(); ++row)
+                    if (list.rowObject(row) == composite) {
+                        ++rows;
+                        if (list.asText(row, QStringLiteral("name")) != name)
+                            return fail(step, QStringLiteral("stored"), QStringLiteral("the materials list shows %1 (%2) as %3")
+                                                                           .arg(composite->uqID, name, list.asText(row, QStringLiteral("name"))));
+                    }
+                if (rows != 1)
+                    return fail(step, QStringLiteral("stored"), QStringLiteral("the materials list shows %1 (%2) %3 times")
+                                                                   .arg(composite->uqID, name).arg(rows));
             }
             // The open project that keeps its own layers of the composite
             // stored is told what a reopening of it would tell: its check
