@@ -1,7 +1,7 @@
 // Seeded random sequences of what a user and the program do with projects and
 // the user's library: open, merge, save, save as, close without Confirm,
 // Confirm, the library windows' add, change, rename and delete, a composite
-// stored, restart, a batch run, a write that fails, a damaged block, a row of
+// stored in the composite window, restart, a batch run, a write that fails, a damaged block, a row of
 // a user's file damaged between two runs, a second program run over the same
 // user's files (before this run's stores, or while they are made). Acts are
 // drawn by weight, so that each sequence opens, merges, confirms, saves and
@@ -39,6 +39,15 @@
 //                entry too);
 //   restart      after a restart the library holds what the run held; a
 //                damaged row is told at start at its file and line.
+//   stored       a composite stored through the composite window holds the
+//                name and the layers the user gave it there, in the
+//                window's group, and the materials list shows it;
+//   kept         the open project that keeps its own layers of a composite
+//                the user stores is marked changed, and its check list
+//                names the layers the library holds now;
+//   apart        an entry a merge kept apart from the open project's is
+//                named with the merged file, and no other entry of its
+//                kind shows its name in the lists the user picks from.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
 // seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
@@ -177,7 +186,8 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The same glazing and gravel readable: merged into the former,
             // they are kept apart from the entries put in place.
-            {QStringLiteral("unreadok.bld"), MaisonWithFreshEntries("1800", "1.1").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
+            {QStringLiteral("unreadok.bld"),
+             MaisonWithFreshEntries("1800", "1.1").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The glazing named without braces, in lower case, with another U.
             {QStringLiteral("bareglazing.bld"),
              MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
@@ -1160,17 +1170,18 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 if (composite) {
                     form.LocateMaterial(composite);
                     if (form.SelectedMaterial() != composite || !form.bb__Modify->isEnabled())
-                        windowFault = QStringLiteral("the composite window does not offer %1 (%2) to change").arg(composite->uqID, name);
-                    form.Modify();
+                        windowFault = QStringLiteral("the composite window does not offer %1 (%2) to change")
+                                          .arg(composite->uqID, name);
+                    form.bb__Modify->click();
                 } else {
-                    form.Add();
+                    form.bb__Add->click();
                     form.edName->setText(name);
                 }
-                if (windowFault.isEmpty() && !form.Editing)
+                if (windowFault.isEmpty() && (!form.Editing || !form.bb__Ok->isVisibleTo(&form)))
                     windowFault = QStringLiteral("the composite window does not open %1 for editing").arg(name);
                 // The layers the window hands the editor are those it shows:
                 // the user's library's.
-                form.ModifyLayers();
+                form.bb__ModifyLayers->click();
                 if (windowFault.isEmpty() && composite) {
                     std::vector<TMatLayer> shown = seen.Sections.empty() ? std::vector<TMatLayer>() : seen.Sections.front();
                     bool same = shown.size() == libraryBefore.size();
@@ -1178,20 +1189,24 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         same = shown[i].Material == libraryBefore[i].Material
                                && std::abs(shown[i].Thickness - libraryBefore[i].GetThickness()) < 1e-9;
                     if (!same)
-                        windowFault = QStringLiteral("the composite window hands the wall-layer editor other layers of %1 (%2) than the user's library holds")
+                        windowFault = QStringLiteral("the composite window hands the wall-layer editor other layers of %1 (%2) "
+                                                     "than the user's library holds")
                                           .arg(composite->uqID, name);
                 }
                 {
                     const auto writes = failing();
-                    stored = form.Ok();
+                    form.bb__Ok->click();
                 }
+                // Stored, the window leaves its edit state; refused, it
+                // keeps the entry open as typed.
+                stored = form.EditedMaterial && !form.Editing;
                 if (stored) {
                     composite = form.EditedMaterial;
                     if (windowFault.isEmpty() && form.SelectedMaterial() != composite)
                         windowFault = QStringLiteral("after OK the composite window does not show %1 as its current entry").arg(name);
                 } else {
                     composite = before;
-                    form.Cancel();
+                    form.bb__Cancel->click();
                 }
             }
             SetWallLayersRunner(nullptr);
@@ -1222,15 +1237,18 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     return LibraryLayersValue(items);
                 };
                 if (!same)
-                    return fail(step, QStringLiteral("stored"), QStringLiteral("the composite window stored %1 (%2) with the layers %3, the user gave %4")
-                                   .arg(composite->uqID, name, words(now), words(expected)));
-                else if (composite->idGroup != (compositeMode ? materials.CompositeGroup() : materials.MyWallsGroup()))
-                    return fail(step, QStringLiteral("stored"), QStringLiteral("the %1 window stored %2 (%3) in the group %4")
-                                   .arg(compositeMode ? QStringLiteral("composite") : QStringLiteral("my-walls"), composite->uqID, name,
-                                        materials.GetGroupKey(composite->idGroup)));
-                else if (std::any_of(composite->names.begin(), composite->names.end(), [&name](const QString& n) { return n != name; }))
-                    return fail(step, QStringLiteral("stored"), QStringLiteral("the composite window stored %1 named %2, the user typed %3")
-                                   .arg(composite->uqID, composite->names.join(u'|'), name));
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("after OK in the composite window %1 (%2) holds the layers %3, the user gave %4")
+                                    .arg(composite->uqID, name, words(now), words(expected)));
+                if (composite->idGroup != (compositeMode ? materials.CompositeGroup() : materials.MyWallsGroup()))
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the %1 window stored %2 (%3) in the group %4")
+                                    .arg(compositeMode ? QStringLiteral("composite") : QStringLiteral("my-walls"), composite->uqID,
+                                         name, materials.GetGroupKey(composite->idGroup)));
+                if (std::any_of(composite->names.begin(), composite->names.end(), [&name](const QString& n) { return n != name; }))
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the composite window stored %1 named %2, the user typed %3")
+                                    .arg(composite->uqID, composite->names.join(u'|'), name));
                 // The list the other windows pick materials from shows it.
                 const TMemTable& list = m.MaterialTable();
                 int rows = 0;
@@ -1238,12 +1256,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     if (list.rowObject(row) == composite) {
                         ++rows;
                         if (list.asText(row, QStringLiteral("name")) != name)
-                            return fail(step, QStringLiteral("stored"), QStringLiteral("the materials list shows %1 (%2) as %3")
-                                                                           .arg(composite->uqID, name, list.asText(row, QStringLiteral("name"))));
+                            return fail(step, QStringLiteral("stored"),
+                                        QStringLiteral("the materials list shows %1 (%2) as %3")
+                                            .arg(composite->uqID, name, list.asText(row, QStringLiteral("name"))));
                     }
                 if (rows != 1)
-                    return fail(step, QStringLiteral("stored"), QStringLiteral("the materials list shows %1 (%2) %3 times")
-                                                                   .arg(composite->uqID, name).arg(rows));
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the materials list shows %1 (%2) %3 times").arg(composite->uqID, name).arg(rows));
             }
             // The open project that keeps its own layers of the composite
             // stored is told what a reopening of it would tell: its check
@@ -1256,7 +1275,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 const std::vector<TMaterialRef>& project = composite->Layers();
                 bool differ = library.size() != project.size();
                 for (size_t i = 0; !differ && i < library.size(); ++i)
-                    differ = library[i].Material != project[i].Material || std::abs(library[i].Thickness - project[i].Thickness) > 1e-9;
+                    differ = library[i].Material != project[i].Material
+                             || std::abs(library[i].Thickness - project[i].Thickness) > 1e-9;
                 if (differ) {
                     QStringList names;
                     std::vector<double> thicknesses;
@@ -1264,7 +1284,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         names << (layer.Material ? layer.Material->DisplayName() : QString());
                         thicknesses.push_back(layer.Thickness);
                     }
-                    const QString held = QStringLiteral(u"(la bibliothèque tenait\u00a0: ") + LibraryLayersText(names, thicknesses) + u')';
+                    const QString held =
+                        QStringLiteral(u"(la bibliothèque tenait\u00a0: ") + LibraryLayersText(names, thicknesses) + u')';
                     const QString entry = QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: ").arg(composite->DisplayName());
                     const QStringList lines = building->ImportCheckMessages(building->CalcType());
                     bool told = false;
@@ -1277,11 +1298,16 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         told = told || line.mid(at, next < 0 ? -1 : next - at).contains(held);
                     }
                     if (!told)
-                        return fail(step, QStringLiteral("kept"), QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, its check list does not name the layers the library holds now %3: %4")
-                                       .arg(composite->uqID, composite->DisplayName(), held, OneLine(lines.join(QStringLiteral(" / ")))));
-                    else if (!building->IsTreeModified())
-                        return fail(step, QStringLiteral("kept"), QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, the project is not marked changed")
-                                       .arg(composite->uqID, composite->DisplayName()));
+                        return fail(step, QStringLiteral("kept"),
+                                    QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, "
+                                                   "its check list does not name the layers the library holds now %3: %4")
+                                        .arg(composite->uqID, composite->DisplayName(), held,
+                                             OneLine(lines.join(QStringLiteral(" / ")))));
+                    if (!building->IsTreeModified())
+                        return fail(step, QStringLiteral("kept"),
+                                    QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, "
+                                                   "the project is not marked changed")
+                                        .arg(composite->uqID, composite->DisplayName()));
                 }
             }
             // With the check left out, the open project is not compared
@@ -1654,7 +1680,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         ++shown;
                         if (text != shownName)
                             return fail(step, QStringLiteral("apart"),
-                                        QStringLiteral("%1, kept apart at the merge of %2 as %3, shows as %4 in the list the user picks from")
+                                        QStringLiteral("%1, kept apart at the merge of %2 as %3, shows as %4 in the list the "
+                                                       "user picks from")
                                             .arg(e.key(), e.value(), shownName, text));
                     } else if (text.compare(shownName, Qt::CaseInsensitive) == 0
                                // (The same file's entry kept apart again at
@@ -1662,7 +1689,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                && (mat ? ResolvedText(static_cast<const TMaterial*>(list.rowObject(row))) != ResolvedText(mat)
                                        : GlazingText(*static_cast<const TGlazing*>(list.rowObject(row))) != GlazingText(*gl))) {
                         return fail(step, QStringLiteral("apart"),
-                                    QStringLiteral("%1, kept apart at the merge of %2, and another entry both show as %3 in the list the user picks from")
+                                    QStringLiteral("%1, kept apart at the merge of %2, and another entry both show as %3 in the "
+                                                   "list the user picks from")
                                         .arg(e.key(), e.value(), shownName));
                     }
                 }
