@@ -1,7 +1,7 @@
 // Seeded random sequences of what a user and the program do with projects and
 // the user's library: open, merge, save, save as, close without Confirm,
 // Confirm, the library windows' add, change, rename and delete, a composite
-// stored, restart, a batch run, a write that fails, a damaged block, a row of
+// stored in the composite window, restart, a batch run, a write that fails, a damaged block, a row of
 // a user's file damaged between two runs, a second program run over the same
 // user's files (before this run's stores, or while they are made). Acts are
 // drawn by weight, so that each sequence opens, merges, confirms, saves and
@@ -39,6 +39,15 @@
 //                entry too);
 //   restart      after a restart the library holds what the run held; a
 //                damaged row is told at start at its file and line.
+//   stored       a composite stored through the composite window holds the
+//                name and the layers the user gave it there, in the
+//                window's group, and the materials list shows it;
+//   kept         the open project that keeps its own layers of a composite
+//                the user stores is marked changed, and its check list
+//                names the layers the library holds now;
+//   apart        an entry a merge kept apart from the open project's is
+//                named with the merged file, and no other entry of its
+//                kind shows its name in the lists the user picks from.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
 // seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
@@ -48,6 +57,7 @@
 #include "ShellFixture.h"
 #include "LibraryProjects.h"
 
+#include "libraries/uComposites.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
 #include "shell/uBatchCalc.h"
@@ -55,7 +65,9 @@
 #include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "editors/ufmEditMaterials.h"
 #include "editors/ufmGlazings.h"
+#include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterials.h"
 #include "editors/uNumericEdit.h"
 #include "zones/uElemZoneHeated.h"
@@ -172,6 +184,10 @@ QMap<QString, QByteArray> StartProjects()
             // Its glazing and gravel given by no other project, so that the
             // values put in place of theirs stay in the run.
             {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
+            // The same glazing and gravel readable: merged into the former,
+            // they are kept apart from the entries put in place.
+            {QStringLiteral("unreadok.bld"),
+             MaisonWithFreshEntries("1800", "1.1").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The glazing named without braces, in lower case, with another U.
             {QStringLiteral("bareglazing.bld"),
              MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
@@ -338,6 +354,20 @@ QString MaterialText(const TMaterial& m)
     for (const QString& key : TMaterial::PlainValueKeys())
         values << key + u'=' + m.ValueText(key);
     return values.join(u';');
+}
+
+// An entry by its names and values, a composite by what its layers
+// resolve to at any depth (not by their identities).
+QString ResolvedText(const TMaterial* m, int level = 0)
+{
+    if (!m)
+        return QString();
+    if (!m->HoldsLayers() || level > TMaterial::MaxNesting)
+        return MaterialText(*m);
+    QStringList layers;
+    for (const TMaterialRef& layer : m->Layers())
+        layers << u'(' + ResolvedText(layer.Material, level + 1) + QStringLiteral(")*") + QString::number(layer.Thickness, 'g', 12);
+    return m->names.join(u'|') + QStringLiteral(";Layers=") + layers.join(u'+');
 }
 
 // A composite that waits, in the run, for a layer its user's files cannot
@@ -572,7 +602,10 @@ const QSet<QString> kWriteActs = {QStringLiteral("open"),  QStringLiteral("merge
 
 // Each sequence begins with these steps, so that every seed meets the states
 // the drawn acts reach rarely: the user's composite given other layers by a
-// project and confirmed; a project whose values do not read saved; entries
+// project, stored again in the composite window while the project keeps its
+// own, and confirmed; stored again while a project whose file gives the
+// library's layers is open; a project whose values do not read saved, and a
+// file merged into it that gives its entry readable (kept apart); entries
 // an opening could not write (its writes fail) left in the run while a
 // library window stores another entry.
 struct TForcedStep {
@@ -581,10 +614,12 @@ struct TForcedStep {
     bool fails;            // its writes fail from the first bytes
 };
 const TForcedStep kFirstSteps[] = {
-    {"open", "wall16.bld", false},    {"open", "wall8.bld", false},    {"confirm", "", false},
-    {"open", "unread.bld", false},    {"save", "", false},             {"open", "epsabc.bld", false},
-    {"save-as", "", false},           {"open", "new.bld", true},       {"library-add", "material", false},
-    {"library-add", "glazing", false},
+    {"open", "wall16.bld", false},    {"open", "wall8.bld", false},    {"library-composite", "wall", false},
+    {"confirm", "", false},           {"open", "wall8.bld", false},    {"library-composite", "wall", false},
+    {"open", "unread.bld", false},    {"save", "", false},             {"merge", "unreadok.bld", false},
+    {"open", "epsabc.bld", false},    {"merge", "eps18.bld", false},   {"save-as", "", false},
+    {"open", "new.bld", true},
+    {"library-add", "material", false}, {"library-add", "glazing", false},
 };
 
 enum TActKind { akUser, akReading, akNone };
@@ -769,6 +804,9 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     bool mergedSince = false;    // a file merged since the open project was read or saved
     QSet<QString> mergedIds;     // the identities the files merged since then carry
     bool givesPutInPlace = false;   // a file read into the open project gives a figure put in place
+    // Entries a merge kept apart from the open project's ("M id" / "G id")
+    // -> the merged file's name.
+    QMap<QString, QString> apart;
     int saved = 0;
     QString act;                 // the act of the step, and what it acted on
     QString detail;
@@ -914,6 +952,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                                 [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
             const qsizetype toldBefore = m.Warnings().size();
             const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
+            const QMap<QString, QString> entriesBefore = WholeLibrary(m);
             bool refused = false;
             try {
                 const auto writes = failing();
@@ -923,6 +962,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             }
             reading = !refused;
             toldNow = Folderless(m.Warnings().mid(toldBefore), dir.path());
+            // An entry the merge added under an identity the file does not
+            // give is one it kept apart from the open project's.
+            const QMap<QString, QString> entriesAfter = WholeLibrary(m);
+            for (auto e = entriesAfter.begin(); e != entriesAfter.end(); ++e)
+                if (!entriesBefore.contains(e.key()) && !allowed.contains(e.key().mid(2)))
+                    apart.insert(e.key(), QFileInfo(file).fileName());
             mergedSince = true;
             const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
@@ -1047,7 +1092,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             // makes the layers the project gives the user's composites the
             // user's: none is held otherwise after it ((c) then finds them in
             // the user's files as the run holds them).
-            if (!failAt && !givesPutInPlace && !off(QStringLiteral("confirmed"), act)) {
+            // (Nor while the user's materials file cannot be read: a layer
+            // new to it cannot enter it, and the composite waits for it.)
+            const QList<QByteArray> materialRows = damagedRows.values(QStringLiteral("MCT/matcust.mt2"));
+            const bool materialsUnreadable = std::any_of(materialRows.begin(), materialRows.end(),
+                                                         [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
+            if (!failAt && !givesPutInPlace && !materialsUnreadable && !off(QStringLiteral("confirmed"), act)) {
                 const TMaterialList& materials = m.Materials();
                 for (int i = 0; i < materials.Count(); ++i) {
                     const TMaterial* c = materials.Material(i);
@@ -1063,46 +1113,202 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 }
             }
         } else if (act == QLatin1String("library-composite")) {
-            // What the composite window's OK does: the layers it shows (the
-            // user's library's) stored in a composite of the library, the
-            // user's or a shipped one (or a new one), and written, or refused
-            // with nothing moved.
+            // Through the composite window, as the user stores a composite:
+            // the entry chosen in its list (the user's or a shipped one that
+            // is not locked) or a new one, its layers changed in the
+            // wall-layer editor (the last layer of a free thickness made as
+            // thick as drawn), OK pressed; written, or refused with nothing
+            // moved.
             TMaterialList& materials = m.Materials();
             QList<TMaterial*> composites;
             for (int i = 0; i < materials.Count(); ++i) {
                 TMaterial* c = materials.Material(i);
-                if (!c->HoldsUnreadValue && c->IsComposite())
+                if (!c->HoldsUnreadValue && c->IsComposite() && !c->Locked
+                    && (c->idGroup == materials.CompositeGroup() || c->idGroup == materials.MyWallsGroup()))
                     composites << c;
             }
             TMaterial* composite = composites.isEmpty() || random.bounded(3) == 0
                                        ? nullptr
                                        : composites.at(int(random.bounded(quint32(composites.size()))));
-            TMemTable layers;
-            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-            const double insulation = 4.0 + random.bounded(20);
-            if (composite) {
-                for (const TMaterialRef& layer : materials.LibraryLayers(composite))
-                    layers.setRowObject(layers.appendRow({Variant(layer.Thickness * 100)}), layer.Material);
-                if (layers.rowCount() > 0)
-                    layers.setFloat(layers.rowCount() - 1, QStringLiteral("Thickness"), insulation);
-            } else {
-                layers.setRowObject(layers.appendRow({Variant(17.5)}), materials.FindMaterial(QLatin1String(kBrick)));
-                layers.setRowObject(layers.appendRow({Variant(insulation)}), materials.FindMaterial(QLatin1String(kEps)));
+            if (forced && QByteArray(forced->project) == "wall") {
+                TMaterial* wall = materials.FindMaterial(QLatin1String(kWall));
+                composite = composites.contains(wall) ? wall : composite;
             }
-            TMemTable shown;
-            materials.FillTable(shown);
+            const double insulation = 4.0 + random.bounded(20);
+            const bool compositeMode = composite ? composite->idGroup == materials.CompositeGroup() : random.bounded(2) == 0;
+            // The layers the user gives in the wall-layer editor, and those
+            // the composite must hold after OK (a material of one thickness
+            // keeps it).
+            std::vector<TMatLayer> given;
+            const std::vector<TMaterialRef> libraryBefore = materials.LibraryLayers(composite);
+            TMaterialEditInfo seen;
+            SetWallLayersRunner([&](const QString&, unsigned char, unsigned char, TMaterialEditInfo& info, int&, int) {
+                seen = info;
+                given.clear();
+                if (composite) {
+                    if (!info.Sections.empty())
+                        given = info.Sections.front();
+                    for (auto layer = given.rbegin(); layer != given.rend(); ++layer)
+                        if (layer->Material && layer->Material->GetThickness() <= 0) {
+                            layer->Thickness = insulation / 100;
+                            break;
+                        }
+                } else {
+                    given = {TMatLayer{materials.FindMaterial(QLatin1String(kBrick)), 0.175},
+                             TMatLayer{materials.FindMaterial(QLatin1String(kEps)), insulation / 100}};
+                }
+                info.Sections = {given};
+                return true;
+            });
             const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
             TMaterial* const before = composite;
             bool stored = false;
+            QString windowFault;
             {
-                const auto writes = failing();
-                stored = materials.StoreUserComposite(name, QString(), false, composite, layers, &shown);
+                TfmMatComposite form(materials, &m.MaterialTable());
+                form.SetCompositeMode(compositeMode);
+                if (composite) {
+                    form.LocateMaterial(composite);
+                    if (form.SelectedMaterial() != composite || !form.bb__Modify->isEnabled())
+                        windowFault = QStringLiteral("the composite window does not offer %1 (%2) to change")
+                                          .arg(composite->uqID, name);
+                    form.bb__Modify->click();
+                } else {
+                    form.bb__Add->click();
+                    form.edName->setText(name);
+                }
+                if (windowFault.isEmpty() && (!form.Editing || !form.bb__Ok->isVisibleTo(&form)))
+                    windowFault = QStringLiteral("the composite window does not open %1 for editing").arg(name);
+                // The layers the window hands the editor are those it shows:
+                // the user's library's.
+                form.bb__ModifyLayers->click();
+                if (windowFault.isEmpty() && composite) {
+                    std::vector<TMatLayer> shown = seen.Sections.empty() ? std::vector<TMatLayer>() : seen.Sections.front();
+                    bool same = shown.size() == libraryBefore.size();
+                    for (size_t i = 0; same && i < shown.size(); ++i)
+                        same = shown[i].Material == libraryBefore[i].Material
+                               && std::abs(shown[i].Thickness - libraryBefore[i].GetThickness()) < 1e-9;
+                    if (!same)
+                        windowFault = QStringLiteral("the composite window hands the wall-layer editor other layers of %1 (%2) "
+                                                     "than the user's library holds")
+                                          .arg(composite->uqID, name);
+                }
+                {
+                    const auto writes = failing();
+                    form.bb__Ok->click();
+                }
+                // Stored, the window leaves its edit state; refused, it
+                // keeps the entry open as typed.
+                stored = form.EditedMaterial && !form.Editing;
+                if (stored) {
+                    composite = form.EditedMaterial;
+                    if (windowFault.isEmpty() && form.SelectedMaterial() != composite)
+                        windowFault = QStringLiteral("after OK the composite window does not show %1 as its current entry").arg(name);
+                } else {
+                    composite = before;
+                    form.bb__Cancel->click();
+                }
             }
+            SetWallLayersRunner(nullptr);
             if (stored) {
                 detail = QStringLiteral("composite ") + composite->uqID;
                 allowed.insert(composite->uqID.toUpper());
             } else {
                 detail = QStringLiteral("composite ") + (before ? before->uqID : name) + QStringLiteral(" refused");
+            }
+            if (!windowFault.isEmpty() && !off(QStringLiteral("window"), act))
+                return fail(step, QStringLiteral("window"), windowFault);
+            // What OK stored: the name and the layers the user gave, in
+            // the window's group, as the user's library's composite.
+            if (stored && !off(QStringLiteral("stored"), act)) {
+                std::vector<TMaterialRef> expected;
+                for (const TMatLayer& layer : given)
+                    if (layer.Material)
+                        expected.emplace_back(layer.Material, layer.Material->GetThickness() > 0 ? layer.Material->GetThickness()
+                                                                                                 : layer.Thickness);
+                const std::vector<TMaterialRef> now = materials.LibraryLayers(composite);
+                bool same = now.size() == expected.size();
+                for (size_t i = 0; same && i < now.size(); ++i)
+                    same = now[i].Material == expected[i].Material && std::abs(now[i].Thickness - expected[i].Thickness) < 1e-9;
+                const auto words = [](const std::vector<TMaterialRef>& layers) {
+                    std::vector<TLibraryLayer> items;
+                    for (const TMaterialRef& layer : layers)
+                        items.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID : QString(), layer.Thickness, QString()});
+                    return LibraryLayersValue(items);
+                };
+                if (!same)
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("after OK in the composite window %1 (%2) holds the layers %3, the user gave %4")
+                                    .arg(composite->uqID, name, words(now), words(expected)));
+                if (composite->idGroup != (compositeMode ? materials.CompositeGroup() : materials.MyWallsGroup()))
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the %1 window stored %2 (%3) in the group %4")
+                                    .arg(compositeMode ? QStringLiteral("composite") : QStringLiteral("my-walls"), composite->uqID,
+                                         name, materials.GetGroupKey(composite->idGroup)));
+                if (std::any_of(composite->names.begin(), composite->names.end(), [&name](const QString& n) { return n != name; }))
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the composite window stored %1 named %2, the user typed %3")
+                                    .arg(composite->uqID, composite->names.join(u'|'), name));
+                // The list the other windows pick materials from shows it.
+                const TMemTable& list = m.MaterialTable();
+                int rows = 0;
+                for (int row = 0; row < list.rowCount(); ++row)
+                    if (list.rowObject(row) == composite) {
+                        ++rows;
+                        if (list.asText(row, QStringLiteral("name")) != name)
+                            return fail(step, QStringLiteral("stored"),
+                                        QStringLiteral("the materials list shows %1 (%2) as %3")
+                                            .arg(composite->uqID, name, list.asText(row, QStringLiteral("name"))));
+                    }
+                if (rows != 1)
+                    return fail(step, QStringLiteral("stored"),
+                                QStringLiteral("the materials list shows %1 (%2) %3 times").arg(composite->uqID, name).arg(rows));
+            }
+            // The open project that keeps its own layers of the composite
+            // stored is told what a reopening of it would tell: its check
+            // list names the layers the library holds now (which a Confirm
+            // replaces), and it is marked changed.
+            TElemBuilding* building = m.ProjectBuilding();
+            if (stored && building && materials.HoldsProjectLayers(composite)
+                && !off(QStringLiteral("kept"), act)) {
+                const std::vector<TMaterialRef> library = materials.LibraryLayers(composite);
+                const std::vector<TMaterialRef>& project = composite->Layers();
+                bool differ = library.size() != project.size();
+                for (size_t i = 0; !differ && i < library.size(); ++i)
+                    differ = library[i].Material != project[i].Material
+                             || std::abs(library[i].Thickness - project[i].Thickness) > 1e-9;
+                if (differ) {
+                    QStringList names;
+                    std::vector<double> thicknesses;
+                    for (const TMaterialRef& layer : library) {
+                        names << (layer.Material ? layer.Material->DisplayName() : QString());
+                        thicknesses.push_back(layer.Thickness);
+                    }
+                    const QString held =
+                        QStringLiteral(u"(la bibliothèque tenait\u00a0: ") + LibraryLayersText(names, thicknesses) + u')';
+                    const QString entry = QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: ").arg(composite->DisplayName());
+                    const QStringList lines = building->ImportCheckMessages(building->CalcType());
+                    bool told = false;
+                    for (const QString& line : lines) {
+                        const qsizetype at = line.indexOf(entry);
+                        if (at < 0)
+                            continue;
+                        // The entry's values run to the next entry.
+                        const qsizetype next = line.indexOf(QStringLiteral(u"\u00a0; «"), at);
+                        told = told || line.mid(at, next < 0 ? -1 : next - at).contains(held);
+                    }
+                    if (!told)
+                        return fail(step, QStringLiteral("kept"),
+                                    QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, "
+                                                   "its check list does not name the layers the library holds now %3: %4")
+                                        .arg(composite->uqID, composite->DisplayName(), held,
+                                             OneLine(lines.join(QStringLiteral(" / ")))));
+                    if (!building->IsTreeModified())
+                        return fail(step, QStringLiteral("kept"),
+                                    QStringLiteral("after %1 (%2) was stored with other layers than the open project keeps, "
+                                                   "the project is not marked changed")
+                                        .arg(composite->uqID, composite->DisplayName()));
+                }
             }
             // With the check left out, the open project is not compared
             // again until a project is opened.
@@ -1424,6 +1630,77 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
             return fail(step, QStringLiteral("act"), faultNow);
+
+        // Entries kept apart at a merge are told apart: each is named with
+        // the merged file it came from (the name its file gives, then the
+        // file's), and no other entry of its kind shows its name in the
+        // lists the user picks from. (Until the user's own act on it in a
+        // library window, or it leaves the run.)
+        if (!off(QStringLiteral("apart"), act)) {
+            const bool libraryAct = act.startsWith(QLatin1String("library-")) || act == QLatin1String("write-fails");
+            for (auto e = apart.begin(); e != apart.end();) {
+                const QString id = e.key().mid(2);
+                const bool glazing = e.key().startsWith(u'G');
+                TMaterial* mat = glazing ? nullptr : Module().Materials().FindMaterial(id);
+                TGlazing* gl = glazing ? Module().Glazings().FindGlazing(id) : nullptr;
+                if ((mat && mat->uqID.toUpper() != id) || (gl && GlazingKey(gl->uqID) != id))
+                    mat = nullptr, gl = nullptr;
+                if ((!mat && !gl) || (libraryAct && (allowed.contains(id) || allowed.contains(u'{' + id + u'}')))) {
+                    e = apart.erase(e);
+                    continue;
+                }
+                const QString suffix = QStringLiteral(" (") + e.value() + u')';
+                const QStringList names = mat ? mat->names : gl->Names;
+                const QString shownName = mat ? mat->DisplayName() : gl->GetName(Module().Glazings().CurrentLanguage());
+                for (const QString& name : names)
+                    if (!name.isEmpty() && !name.endsWith(suffix))
+                        return fail(step, QStringLiteral("apart"),
+                                    QStringLiteral("%1, kept apart at the merge of %2, is named %3, without its file")
+                                        .arg(e.key(), e.value(), names.join(u'|')));
+                // Right after the merge: the name its file gives it.
+                if (act == QLatin1String("merge") && e.value() == QFileInfo(detail).fileName()) {
+                    QSet<QString> given;
+                    const QMap<QString, QByteArray> blocks = LibrarySubBlocks(testsupport::ReadBytes(Project(e.value())));
+                    for (const QByteArray& block : blocks)
+                        for (const QByteArray& line : block.split('\n'))
+                            if (line.startsWith("display-"))
+                                given.insert(QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed());
+                    if (!given.contains(shownName.chopped(std::min(shownName.size(), suffix.size()))))
+                        return fail(step, QStringLiteral("apart"),
+                                    QStringLiteral("%1, kept apart at the merge of %2, is named %3: no entry of the file is named so")
+                                        .arg(e.key(), e.value(), shownName));
+                }
+                TMemTable& list = mat ? Module().MaterialTable() : Module().GlazingTable();
+                const QString field = mat ? QStringLiteral("name") : QStringLiteral("Name");
+                void* const object = mat ? static_cast<void*>(mat) : static_cast<void*>(gl);
+                int shown = 0;
+                for (int row = 0; row < list.rowCount(); ++row) {
+                    const QString text = list.asText(row, field);
+                    if (list.rowObject(row) == object) {
+                        ++shown;
+                        if (text != shownName)
+                            return fail(step, QStringLiteral("apart"),
+                                        QStringLiteral("%1, kept apart at the merge of %2 as %3, shows as %4 in the list the "
+                                                       "user picks from")
+                                            .arg(e.key(), e.value(), shownName, text));
+                    } else if (text.compare(shownName, Qt::CaseInsensitive) == 0
+                               // (The same file's entry kept apart again at
+                               // another merge of it is the same entry.)
+                               && (mat ? ResolvedText(static_cast<const TMaterial*>(list.rowObject(row))) != ResolvedText(mat)
+                                       : GlazingText(*static_cast<const TGlazing*>(list.rowObject(row))) != GlazingText(*gl))) {
+                        return fail(step, QStringLiteral("apart"),
+                                    QStringLiteral("%1, kept apart at the merge of %2, and another entry both show as %3 in the "
+                                                   "list the user picks from")
+                                        .arg(e.key(), e.value(), shownName));
+                    }
+                }
+                if (shown == 0)
+                    return fail(step, QStringLiteral("apart"),
+                                QStringLiteral("%1 (%2), kept apart at the merge of %3, is missing from the list the user picks from")
+                                    .arg(e.key(), shownName, e.value()));
+                ++e;
+            }
+        }
 
         // (a) The user's files.
         const QMap<QString, QByteArray> filesAfter = UserFiles(dir.path());
