@@ -596,12 +596,14 @@ void TNumericEdit::ValidateAndReformat()
         return;
     }
     const double v = Value();
-    if (m_format.ClampValue(v) != v && !text().trimmed().isEmpty() && !isReadOnly()
+    // A refused value gives way to its bound, which the field then shows and
+    // holds, however far past any building the typed one lay.
+    const double held = m_format.ClampValue(v);
+    if (held != v && !text().trimmed().isEmpty() && !isReadOnly()
         && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))
         RefuseOutOfRange();
-    if (m_format.ClampValue(v) != v || text().trimmed().isEmpty()
-        || text() != m_format.FormatValue(true, v))
-        SetValue(v);
+    if (held != v || text().trimmed().isEmpty() || text() != m_format.FormatValue(true, v))
+        SetValue(held);
     if (m_minWarning < m_maxWarning) {
         if (v > m_maxWarning)
             emit onValueWarning(this, v, true);
