@@ -132,6 +132,30 @@ TEST_F(CompositeWindowTest, OkWithoutNameStoresNothing)
     EXPECT_TRUE(form.bb__close->isVisibleTo(&form));
 }
 
+// An entry without a layer has nothing the files could keep: Ok refuses it
+// and says why, before anything moves.
+TEST_F(CompositeWindowTest, OkWithoutLayersIsRefusedWithItsReason)
+{
+    for (const bool composite : {true, false}) {
+        SCOPED_TRACE(composite);
+        TfmMatComposite form(library, &table);
+        form.SetCompositeMode(composite);
+        const int before = library.Count();
+        const int rows = table.rowCount();
+        const QByteArray file = testsupport::ReadBytes(folder + CompUserFile);
+        form.Add();
+        form.edName->setText("Sans couche");
+        EXPECT_FALSE(form.Ok());
+        EXPECT_TRUE(form.LastMessage.contains(QStringLiteral(u"«\u00a0Sans couche\u00a0»")))
+            << form.LastMessage.toStdString();
+        EXPECT_TRUE(form.LastMessage.contains(QStringLiteral("aucune couche"))) << form.LastMessage.toStdString();
+        EXPECT_TRUE(form.Editing);
+        EXPECT_EQ(library.Count(), before);
+        EXPECT_EQ(table.rowCount(), rows);
+        EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), file);
+    }
+}
+
 TEST_F(CompositeWindowTest, NewEntryIsStoredShownAndWrittenToTheUserFile)
 {
     TfmMatComposite form(library, &table);
