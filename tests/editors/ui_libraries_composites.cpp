@@ -154,6 +154,31 @@ TEST_F(CompositeWindowTest, OkWithoutLayersIsRefusedWithItsReason)
         EXPECT_EQ(table.rowCount(), rows);
         EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), file);
     }
+
+    // Stored by any other way, a composite without a layer (or whose only
+    // layer is itself) never reaches the user's materials as a plain
+    // material of no figures, behind a message that nothing changed.
+    const QByteArray materials = testsupport::ReadBytes(folder + MatUserFile);
+    const QByteArray composites = testsupport::ReadBytes(folder + CompUserFile);
+    TMaterial* own = library.FindMaterial("{UC}");
+    ASSERT_NE(own, nullptr);
+    for (TMaterial* layer : {static_cast<TMaterial*>(nullptr), own}) {
+        SCOPED_TRACE(layer ? "itself" : "none");
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        if (layer)
+            layers.setRowObject(layers.appendRow({Variant(10.0)}), layer);
+        TMaterial* edited = layer;
+        const QString name = layer ? own->DisplayName() : QStringLiteral("Sans couche");
+        const int before = library.Count();
+        QStringList errors;
+        EXPECT_EQ(library.StoreUserComposite(name, QString(), true, edited, layers, &table, &errors), nullptr);
+        EXPECT_TRUE(errors.join('\n').contains(QStringLiteral("aucune couche"))) << errors.join('\n').toStdString();
+        EXPECT_EQ(library.Count(), before);
+        EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), materials);
+        EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), composites);
+    }
+    ASSERT_FALSE(own->Layers().empty()) << "the composite keeps its layers";
 }
 
 TEST_F(CompositeWindowTest, NewEntryIsStoredShownAndWrittenToTheUserFile)
