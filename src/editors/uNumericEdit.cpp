@@ -567,12 +567,23 @@ QString TNumericEdit::RangeText() const
     return parts.join(QStringLiteral(", "));
 }
 
-void TNumericEdit::RefuseOutOfRange()
+void TNumericEdit::RefuseOutOfRange(double held)
 {
     QApplication::beep();
-    const QString french = QStringLiteral("Valeur hors des limites admises\u00a0: %s");
-    QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
-    message.replace(QStringLiteral("%s"), RangeText());
+    const QString caption = m_captionSource ? m_captionSource() : QString();
+    QString message;
+    if (caption.isEmpty()) {
+        const QString french = QStringLiteral("Valeur hors des limites admises\u00a0: %s");
+        message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
+        message.replace(QStringLiteral("%s"), RangeText());
+    } else {
+        // Named as the check list names a figure: caption, the value typed,
+        // the limit, and the value the field keeps in its place.
+        const QString french = QStringLiteral(u"«\u00a0%1\u00a0» = %2\u00a0: valeur hors des limites admises "
+                                              u"(%3)\u00a0; le champ retient %4");
+        message = (Core() ? Core()->Translate(QStringLiteral("ValueOutOfRangeNamed"), french) : french)
+                      .arg(caption, text().trimmed(), RangeText(), m_format.FormatValue(true, held));
+    }
     m_refusal = message;
     if (QWidget* w = window()) {
         // A bar hidden until it has something to say takes the message too.
@@ -596,12 +607,14 @@ void TNumericEdit::ValidateAndReformat()
         return;
     }
     const double v = Value();
-    if (m_format.ClampValue(v) != v && !text().trimmed().isEmpty() && !isReadOnly()
+    // A refused value gives way to its bound, which the field then shows and
+    // holds, however far past any building the typed one lay.
+    const double held = m_format.ClampValue(v);
+    if (held != v && !text().trimmed().isEmpty() && !isReadOnly()
         && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))
-        RefuseOutOfRange();
-    if (m_format.ClampValue(v) != v || text().trimmed().isEmpty()
-        || text() != m_format.FormatValue(true, v))
-        SetValue(v);
+        RefuseOutOfRange(held);
+    if (held != v || text().trimmed().isEmpty() || text() != m_format.FormatValue(true, v))
+        SetValue(held);
     if (m_minWarning < m_maxWarning) {
         if (v > m_maxWarning)
             emit onValueWarning(this, v, true);

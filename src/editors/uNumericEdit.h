@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 enum TValueType { vtInteger = 0, vtFloat = 1, vtHex = 2, vtIP = 3 };
 enum TValueRange { vrAll = 0, vrNegative = 1, vrNegativeOrNull = 2, vrPositive = 3, vrPositiveOrNull = 4 };
 // The float formats of the number-to-text conversion.
@@ -152,6 +154,11 @@ public:
     // The message of the last value refused for its range (empty when none
     // was); it is shown as a tool tip and in the window's status bar.
     QString RefusalText() const { return m_refusal; }
+    // Where the field's caption (with its unit) comes from, for a refusal
+    // that names the field, the value typed and the value kept; without
+    // one, or with an empty caption, a refusal gives the range alone.
+    void SetCaptionSource(std::function<QString()> source) { m_captionSource = std::move(source); }
+    bool HasCaptionSource() const { return static_cast<bool>(m_captionSource); }
     virtual bool IsValidChar(QChar key) const;
     // Inserts text as a paste does: in a float field its separators are
     // shown as the user's, and a second separator is refused with a beep.
@@ -168,8 +175,10 @@ protected:
 
 private:
     void Reformat() { SetValue(Value()); }
-    // Beep, and the range in a tool tip and the window's status bar.
-    void RefuseOutOfRange();
+    // Beep, and the range (with the field's caption, the value typed and
+    // `held`, the value kept, when the caption is known) in a tool tip and
+    // the window's status bar.
+    void RefuseOutOfRange(double held);
 
     void MarkOutside(bool on);
     // A value past any a building has (never hundreds of digits): shown
@@ -185,4 +194,5 @@ private:
     double m_maxWarning = 0;
     double m_minWarning = 0;
     QString m_refusal;
+    std::function<QString()> m_captionSource;
 };

@@ -424,6 +424,10 @@ void TfmElement::FormCreate()
 {
     m_created = true;
     m_loading = false;
+    // A refused figure is told by the caption the window shows for it.
+    for (TNumericEdit* field : findChildren<TNumericEdit*>())
+        if (!field->HasCaptionSource())
+            field->SetCaptionSource([this, field] { return FieldCaption(field); });
     for (const TSignButtonHint& h : kSignButtonHints)
         for (QAbstractButton* b : findChildren<QAbstractButton*>(QLatin1String(h.name)))
             if (b->toolTip().isEmpty())

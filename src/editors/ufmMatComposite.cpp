@@ -408,6 +408,21 @@ bool TfmMatComposite::Ok()
             dm->Port()->BigMessage(windowTitle(), LastMessage, {Tr(QStringLiteral("Cancel"), QStringLiteral("Annuler"))}, 0, 0);
         return false;
     }
+    if (LayerCount() == 0) {
+        // The files keep a composite by its layers: without one there is
+        // nothing to store, and the user is told so rather than only that
+        // nothing was stored.
+        QString button = bb__ModifyLayers->text();
+        button.remove(QLatin1Char('&'));
+        LastMessage = Tr(QStringLiteral("CompositeWithoutLayer"),
+                         QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré\u00a0: il n'a aucune couche\u00a0; "
+                                        u"donnez-lui ses couches par «\u00a0%2\u00a0»"))
+                          .arg(edName->text(), button);
+        TdmHelvora* dm = TdmHelvora::Instance();
+        if (dm && dm->Port())
+            dm->Port()->ShowError(LastMessage);
+        return false;
+    }
     QStringList errors;
     const bool written = m_library.StoreUserComposite(edName->text(), edReference->text(), m_composite,
                                                       EditedMaterial, *m_layers, m_table, &errors)

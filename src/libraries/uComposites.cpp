@@ -377,7 +377,15 @@ TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString&
                                              TMaterial*& material, const TMemTable& layerTable,
                                              TMemTable* libraryTable, QStringList* errors)
 {
-    const QString refusal = LayersRefusal(name, TableLayers(layerTable, material));
+    const std::vector<TMaterialRef> layers = TableLayers(layerTable, material);
+    // The files keep a composite by its layers: one without a layer (none
+    // given, or only itself) would go to them as a plain material of no
+    // figures, or leave them.
+    const QString refusal = layers.empty()
+        ? Translate(QStringLiteral("LibraryActNoLayer"),
+                    QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré\u00a0: il n'a aucune couche"))
+              .arg(name)
+        : LayersRefusal(name, layers);
     if (!refusal.isEmpty()) {
         if (errors)
             errors->append(refusal);

@@ -395,6 +395,18 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
                                     "Capa_Th", "El_Cons", "Water_Needs", "Recovery_Eff", "Fact_Elect"},
                                    failed, errors))
         return 1;
+    // The hours of use lie within a day and the reduction of the electric
+    // gains within the whole of them.
+    const struct {
+        int property;
+        double max;
+    } bounded[] = {{piOcc_People, 24}, {piFact_Elect, 1}};
+    for (const auto& f : bounded) {
+        const Variant held = EffectiveValue(f.property);
+        if (held.isNumber()
+            && CheckFigureRange(*this, PropertyInfo(f.property).Key, held.toReal(), {0, true, f.max}, failed, errors))
+            return 1;
+    }
     const int regulation = GetHtg_Reg();
     if (check(regulation < 1 || regulation > 3, "htg_Reg",
               QStringLiteral(u"Régulation du chauffage manquante dans %s")))

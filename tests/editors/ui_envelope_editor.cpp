@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -838,4 +839,21 @@ TEST_F(EnvelopeEditorTest, MeanReductionFactorShowsOnlyOnceTheZoneIsChosen)
     ASSERT_EQ(wall->Link(), office);
     EXPECT_EQ(form->enb_mean->text(), QString::number(RoundDigits(wall->MeanReductionFactor(), 2), 'f', 2));
     EXPECT_TRUE(form->enb_mean->toolTip().isEmpty());
+}
+
+// A typed figure outside its field's range is refused and told as the check
+// list tells a figure: the field's caption with its unit, the value typed,
+// the limit, and what the field keeps; in the window's status bar.
+TEST_F(EnvelopeEditorTest, AFigureTypedOutsideItsRangeIsToldByCaptionValueAndLimit)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Façade"));
+    wall->SetArea_B(25.0, false, false, false);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    TypeInto(form->enArea_B, QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 0);
+    const QString told = form->enArea_B->RefusalText();
+    EXPECT_EQ(told, QStringLiteral(u"«\u00a0Surface [m²]\u00a0» = -1\u00a0: valeur hors des limites admises (≥ 0)\u00a0; "
+                                   u"le champ retient 0.00"));
+    EXPECT_EQ(form->StatusBar->currentMessage(), told);
 }

@@ -132,6 +132,55 @@ TEST_F(CompositeWindowTest, OkWithoutNameStoresNothing)
     EXPECT_TRUE(form.bb__close->isVisibleTo(&form));
 }
 
+// An entry without a layer has nothing the files could keep: Ok refuses it
+// and says why, before anything moves.
+TEST_F(CompositeWindowTest, OkWithoutLayersIsRefusedWithItsReason)
+{
+    for (const bool composite : {true, false}) {
+        SCOPED_TRACE(composite);
+        TfmMatComposite form(library, &table);
+        form.SetCompositeMode(composite);
+        const int before = library.Count();
+        const int rows = table.rowCount();
+        const QByteArray file = testsupport::ReadBytes(folder + CompUserFile);
+        form.Add();
+        form.edName->setText("Sans couche");
+        EXPECT_FALSE(form.Ok());
+        EXPECT_TRUE(form.LastMessage.contains(QStringLiteral(u"«\u00a0Sans couche\u00a0»")))
+            << form.LastMessage.toStdString();
+        EXPECT_TRUE(form.LastMessage.contains(QStringLiteral("aucune couche"))) << form.LastMessage.toStdString();
+        EXPECT_TRUE(form.Editing);
+        EXPECT_EQ(library.Count(), before);
+        EXPECT_EQ(table.rowCount(), rows);
+        EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), file);
+    }
+
+    // Stored by any other way, a composite without a layer (or whose only
+    // layer is itself) never reaches the user's materials as a plain
+    // material of no figures, behind a message that nothing changed.
+    const QByteArray materials = testsupport::ReadBytes(folder + MatUserFile);
+    const QByteArray composites = testsupport::ReadBytes(folder + CompUserFile);
+    TMaterial* own = library.FindMaterial("{UC}");
+    ASSERT_NE(own, nullptr);
+    for (TMaterial* layer : {static_cast<TMaterial*>(nullptr), own}) {
+        SCOPED_TRACE(layer ? "itself" : "none");
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        if (layer)
+            layers.setRowObject(layers.appendRow({Variant(10.0)}), layer);
+        TMaterial* edited = layer;
+        const QString name = layer ? own->DisplayName() : QStringLiteral("Sans couche");
+        const int before = library.Count();
+        QStringList errors;
+        EXPECT_EQ(library.StoreUserComposite(name, QString(), true, edited, layers, &table, &errors), nullptr);
+        EXPECT_TRUE(errors.join('\n').contains(QStringLiteral("aucune couche"))) << errors.join('\n').toStdString();
+        EXPECT_EQ(library.Count(), before);
+        EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), materials);
+        EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), composites);
+    }
+    ASSERT_FALSE(own->Layers().empty()) << "the composite keeps its layers";
+}
+
 TEST_F(CompositeWindowTest, NewEntryIsStoredShownAndWrittenToTheUserFile)
 {
     TfmMatComposite form(library, &table);

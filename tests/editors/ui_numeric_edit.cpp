@@ -266,6 +266,9 @@ TEST(NumericEdit, AValueOutsideTheRangeIsRefusedWithTheRangeShown)
         {"a huge upper bound is none", vrPositiveOrNull, 1, 1e9, 1, "0.5", "1.00", "≥ 1"},
         {"inside", vrPositiveOrNull, 0, 100, 1, "7.5", "7.50", ""},
         {"no range", vrAll, 0, 0, 1, "-5", "-5.00", ""},
+        // Past any building: the bound is what the field holds and shows.
+        {"beyond any building", vrAll, 0, 100, 1, "1e300", "100.00", "0 .. 100"},
+        {"beyond any building, below", vrPositiveOrNull, 0, 0, 1, "-1e300", "0.00", "≥ 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +283,8 @@ TEST(NumericEdit, AValueOutsideTheRangeIsRefusedWithTheRangeShown)
         Type(&e, QString::fromUtf8(c.typed));
         Leave(&e);
         EXPECT_EQ(e.text(), QString::fromUtf8(c.shown)) << "the range still holds";
+        EXPECT_FALSE(e.ShowsValueOutside()) << "a typed value is held as shown";
+        EXPECT_DOUBLE_EQ(e.asFloat(), e.Value()) << "what the element takes is what the field shows";
         const QString allowed = QString::fromUtf8(c.allowed);
         EXPECT_EQ(e.RefusalText(),
                   allowed.isEmpty() ? QString() : QStringLiteral("Valeur hors des limites admises\u00a0: ") + allowed);

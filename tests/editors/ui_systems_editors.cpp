@@ -600,7 +600,9 @@ TEST_F(SystemEditorTest, ValueItsFieldCannotHoldIsShownAsStoredAndATypedOneIsRef
     EXPECT_EQ(field->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(field->ShowsValueOutside());
     EXPECT_TRUE(form->StatusBar->isVisible());
-    EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("Valeur hors des limites admises\u00a0: 0 .. 10"));
+    EXPECT_EQ(form->StatusBar->currentMessage(),
+              QStringLiteral(u"«\u00a0Heat Generator Efficiency [-]\u00a0» = 91\u00a0: valeur hors des limites admises "
+                             u"(0 .. 10)\u00a0; le champ retient 10.00"));
     form->StatusBar->clearMessage();
     EXPECT_TRUE(form->StatusBar->isHidden());
 

@@ -146,6 +146,13 @@ TEST_F(HeldFiguresTest, AFigureOrChoiceOutsideItsFieldIsNamedAndHoldsTheForms)
         {"MaisonCave.bld", "Cave", "SAir_Change_Night", Variant(-0.5), 4, 0,
          u"«\u00a0Hors utilisation [m³/(h·m²)]\u00a0» = -0.5\u00a0; la valeur doit être >= 0.",
          u"„Ausserhalb der Nutzung [m³/(h·m²)]“ = -0.5; der Wert muss >= 0 sein."},
+        // A heated zone's hours of use and reduction of the electric gains.
+        {"Maison.bld", "Logement", "Occ_People", Variant(99.0), 0, 0,
+         u"«\u00a0Durée d'utilisation [h/j]\u00a0» = 99\u00a0; la valeur doit être <= 24.",
+         u"„Nutzungsdauer [h/d]“ = 99; der Wert muss <= 24 sein."},
+        {"Maison.bld", "Logement", "Fact_Elect", Variant(1.5), 4, 0,
+         u"» = 150\u00a0; la valeur doit être <= 100.",
+         u"“ = 150; der Wert muss <= 100 sein."},
         // What the calculation type does not read holds nothing: a project
         // without a surface on the ground, a form not asked for, a rate the
         // zone's air change does not take, a period the norm fixes.
