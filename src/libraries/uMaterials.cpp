@@ -927,6 +927,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             if (IsProjectBlockLine(line))
                 RaiseLineInBlock(f, line, QStringLiteral("BEGIN MATERIALS"));
             QString id = TrimBlanks(line.mid(5));
+            const QString where = f.Where();
             const BlockValues b = ReadSubBlock(f, line);
 
             auto m = std::make_unique<TMaterial>(this);
@@ -939,6 +940,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             for (QString& name : m->names)
                 if (name.isEmpty())
                     name = firstName;
+            // A sub-block without identity is no entry: told where it
+            // begins, and dropped; what names the entry meant finds none.
+            if (id.isEmpty()) {
+                warnings.append(Translate(QStringLiteral("MaterialBlockNoIdentity"),
+                                          QStringLiteral(u"Matériau «\u00a0%1\u00a0»\u00a0: sa ligne BEGIN ne donne pas "
+                                                         u"d'identité\u00a0; il n'est pas pris dans la bibliothèque "
+                                                         u"et aucun élément ne peut le nommer"))
+                                    .arg(m->DisplayName())
+                                + where);
+                continue;
+            }
             const QString group = b.text("GroupName");
             m->idGroup = group.isEmpty() ? -1 : GroupIndex(group);
             m->Reference = b.text("Reference");
