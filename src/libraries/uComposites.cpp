@@ -1107,6 +1107,14 @@ bool TMaterialList::UserFilesTake(const TMaterial* material) const
     return std::any_of(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
 }
 
+bool TMaterialList::UserMaterialsFileHolds(TMaterial* material) const
+{
+    if (!material || material->StandardFileEntry || material->HoldsUnreadValue || material->HoldsLayers())
+        return false;
+    const auto base = m_userMaterialBase.constFind(MaterialIdKey(material->uqID));
+    return base != m_userMaterialBase.constEnd() && base.value() == UserMaterialRecord(material);
+}
+
 void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const
 {
     QString error;

@@ -361,6 +361,11 @@ public:
     // at the start or written since (not one whose file could not be read
     // or whose write failed).
     bool UserFilesTake(const TMaterial* material) const;
+    // Whether the user's materials file holds the plain material of the
+    // user's as the run holds it now: its record as this run last wrote (or
+    // read) it is the one it would get. False for any other entry. What an
+    // act wrote is known so, whatever another copy wrote meanwhile.
+    bool UserMaterialsFileHolds(TMaterial* material) const;
     // The open project's file now gives these entries (identities) as the
     // run holds them (it was saved): a composite among them whose layers
     // are whole keeps them for the project when the user stores others in
