@@ -345,8 +345,21 @@ TEST_F(MaterialWindowTest, CloseRefusedWhileAnotherCopyWritesKeepsNothingOfTheEd
     EXPECT_EQ(testsupport::ReadBytes(file), other);
     // A later write of the user's files writes none of the edits.
     ASSERT_TRUE(library.SaveUserFiles());
+    {
+        TMaterialList reread;
+        ASSERT_NE(ReadBackUser(reread, "{OTHER}"), nullptr);
+        EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 0.5);
+        EXPECT_EQ(reread.FindMaterial("Pare-vapeur"), nullptr);
+    }
+
+    // Done again once the other copy has written: both entries stand.
+    TfmMaterials again(library, &table);
+    again.LocateMaterial(u1);
+    again.Modify();
+    again.deConductivity->setText("9");
+    again.Ok();
+    ASSERT_TRUE(again.CloseWindow());
     TMaterialList reread;
     ASSERT_NE(ReadBackUser(reread, "{OTHER}"), nullptr);
-    EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 0.5);
-    EXPECT_EQ(reread.FindMaterial("Pare-vapeur"), nullptr);
+    EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 9);
 }
