@@ -626,12 +626,6 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
         return true;
     if (m_table)
         m_library.FillTable(*m_table);
-    const QString file = QDir(m_library.UserFolder()).filePath(QLatin1String(MatUserFile));
-    const auto bytes = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytes();
     // The window writes the materials it stored, and nothing else.
     QStringList stored;
     for (const TMaterial* m : m_added)
@@ -640,8 +634,12 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
         stored.append(b.Material->uqID);
     if (m_library.SaveUserEntries(stored, errors))
         return true;
-    // The materials file kept what it held: so does the run.
-    if (bytes() == before) {
+    // The materials file, written whole or not at all, did not take them:
+    // neither does the run. What this write did decides, not the file's
+    // bytes, which another running copy may have written meanwhile.
+    const auto held = [this](TMaterial* m) { return m_library.UserMaterialsFileHolds(m); };
+    if (!std::all_of(m_added.begin(), m_added.end(), held)
+        || !std::all_of(m_before.begin(), m_before.end(), [&held](const TMaterialBefore& b) { return held(b.Material); })) {
         TakeBackStores();
         if (m_table)
             m_library.FillTable(*m_table);

@@ -280,24 +280,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
     m->Reference = reference;
 
     std::vector<TMaterialRef> layers = TableLayers(layerTable, m);
-    // A composite whose layers the open project's file gives as the library
-    // held them: the project keeps them, as it keeps layers of its own that
-    // differ.
-    if (!isNew && !OwnLayers(m) && m_projectLayered.contains(MaterialIdKey(m->uqID)))
-        m_ownLayers.push_back(TOwnLayers{m->uqID, !m->StandardFileEntry, {}, {}, 0, false});
-    if (auto own = std::find_if(m_ownLayers.begin(), m_ownLayers.end(),
-                                [m](const TOwnLayers& o) { return MaterialIdKey(o.Id) == MaterialIdKey(m->uqID); });
-        own != m_ownLayers.end()) {
-        // The open project keeps its layers; the library's composite, which
-        // comes back at the close (and which the user's file takes when it
-        // is the user's), holds the stored ones.
-        own->Layers.clear();
-        for (const TMaterialRef& layer : layers)
-            own->Layers.emplace_back(layer.Material->uqID, layer.Thickness);
-        own->GivenLayers.clear();
-        own->FixedThickness = TotalThickness(layers);
-        own->Stored = true;
-    } else {
+    if (isNew || !KeepProjectLayers(m, layers, {})) {
         m->Layers() = std::move(layers);
         m->GivenLayers.clear();   // the layers the user stored are the composite's now
         m->HoldsUnreadValue = false;
@@ -312,6 +295,45 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
         RefreshCompositeRow(*this, *libraryTable, m);
     }
     return m;
+}
+
+bool TMaterialList::KeepProjectLayers(TMaterial* composite, const std::vector<TMaterialRef>& layers,
+                                      const std::vector<TGivenLayer>& given)
+{
+    // A composite whose layers the open project's file gives as the library
+    // held them: the project keeps them, as it keeps layers of its own that
+    // differ.
+    if (!OwnLayers(composite) && m_projectLayered.contains(MaterialIdKey(composite->uqID)))
+        m_ownLayers.push_back(TOwnLayers{composite->uqID, !composite->StandardFileEntry, {}, {}, 0, false});
+    const auto own = std::find_if(m_ownLayers.begin(), m_ownLayers.end(), [composite](const TOwnLayers& o) {
+        return MaterialIdKey(o.Id) == MaterialIdKey(composite->uqID);
+    });
+    if (own == m_ownLayers.end())
+        return false;
+    // The open project keeps its layers; the library's composite, which
+    // comes back at the close (and which the user's file takes when it is
+    // the user's), holds the stored ones.
+    own->Layers.clear();
+    for (const TMaterialRef& layer : layers)
+        if (layer.Material)
+            own->Layers.emplace_back(layer.Material->uqID, layer.Thickness);
+    own->GivenLayers = given;
+    own->FixedThickness = TotalThickness(layers);
+    own->Stored = true;
+    return true;
+}
+
+void TMaterialList::TellLayersKept(const TMaterial* composite, const QString& givenName) const
+{
+    // The open project keeps layers of its own: it tells the layers the
+    // library holds now, as a reopening of it would.
+    TLibraryEntryValue value;
+    if (m_layersKept && HoldsProjectLayers(composite)
+        && EntryValue(composite->uqID, QStringLiteral("Layers"), value) && value.Value != value.InRun)
+        m_layersKept(QStringList{QLatin1String(lhLayers), QLatin1String(lkMaterial), composite->uqID,
+                                 QLatin1String(composite->StandardFileEntry ? llStandard : llUser),
+                                 givenName.isEmpty() ? composite->DisplayName() : givenName,
+                                 QStringLiteral("Layers"), value.InRun, value.Value});
 }
 
 const TMaterial* TMaterialList::UnfiledLayer(const std::vector<TMaterialRef>& layers, int level,
@@ -413,15 +435,7 @@ TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString&
     if (UserFileHolds(m)) {
         if (errors)
             errors->append(failures);   // told, but not this act's
-        // The open project keeps layers of its own: it tells the layers the
-        // library holds now, as a reopening of it would.
-        TLibraryEntryValue value;
-        if (m_layersKept && HoldsProjectLayers(m) && EntryValue(m->uqID, QStringLiteral("Layers"), value)
-            && value.Value != value.InRun)
-            m_layersKept(QStringList{QLatin1String(lhLayers), QLatin1String(lkMaterial), m->uqID,
-                                     QLatin1String(m->StandardFileEntry ? llStandard : llUser),
-                                     givenName.isEmpty() ? m->DisplayName() : givenName, QStringLiteral("Layers"),
-                                     value.InRun, value.Value});
+        TellLayersKept(m, givenName);
         return m;
     }
 
@@ -1099,6 +1113,14 @@ bool TMaterialList::UserFilesTake(const TMaterial* material) const
         return false;
     const auto records = CompositeRecords(true);
     return std::any_of(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
+}
+
+bool TMaterialList::UserMaterialsFileHolds(TMaterial* material) const
+{
+    if (!material || material->StandardFileEntry || material->HoldsUnreadValue || material->HoldsLayers())
+        return false;
+    const auto base = m_userMaterialBase.constFind(MaterialIdKey(material->uqID));
+    return base != m_userMaterialBase.constEnd() && base.value() == UserMaterialRecord(material);
 }
 
 void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const

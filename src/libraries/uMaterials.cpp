@@ -455,21 +455,44 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change)
 {
     Changed();   // layers read their material live
-    if (material && change) {
-        const std::vector<TMaterialRef> layers = material->Layers();
-        change(*material);
-        material->HoldsUnreadValue = false;   // the user's values now
-        // Layers changed are the user's; a change of its other values (a
-        // rename) leaves an open project the layers it gave.
-        const auto same = [](const TMaterialRef& a, const TMaterialRef& b) {
-            return a.Material == b.Material && a.Thickness == b.Thickness;
-        };
-        if (!std::equal(layers.begin(), layers.end(), material->Layers().begin(), material->Layers().end(), same))
-            DropOwnLayers(material);
-        else
-            for (TOwnLayers& own : m_ownLayers)
-                if (MaterialIdKey(own.Id) == MaterialIdKey(material->uqID))
-                    own.Stored = true;   // the user's act: the user's file takes the entry with its own layers
+    if (!material || !change)
+        return;
+    // The change is the library's: while the open project keeps layers of
+    // its own, it is made to the library's own layers.
+    const std::vector<TMaterialRef> inRun = material->Layers();
+    const std::vector<TGivenLayer> givenInRun = material->GivenLayers;
+    const double thicknessInRun = material->FixedThickness;
+    const QString givenName = material->DisplayName();
+    const auto projectKeeps = [&] {
+        material->Layers() = inRun;
+        material->GivenLayers = givenInRun;
+        material->FixedThickness = thicknessInRun;
+    };
+    if (const TOwnLayers* own = OwnLayers(material)) {
+        material->Layers() = LibraryLayers(material);
+        material->GivenLayers = own->GivenLayers;
+        material->FixedThickness = own->FixedThickness;
+    }
+    const std::vector<TMaterialRef> layers = material->Layers();
+    change(*material);
+    material->HoldsUnreadValue = false;   // the user's values now
+    const auto same = [](const TMaterialRef& a, const TMaterialRef& b) {
+        return a.Material == b.Material && a.Thickness == b.Thickness;
+    };
+    if (!std::equal(layers.begin(), layers.end(), material->Layers().begin(), material->Layers().end(), same)) {
+        // Layers changed are the user's; an open project keeps its own, and
+        // is told so.
+        if (KeepProjectLayers(material, material->Layers(), material->GivenLayers)) {
+            projectKeeps();
+            TellLayersKept(material, givenName);
+        }
+    } else if (OwnLayers(material)) {
+        // A change of its other values (a rename) leaves an open project the
+        // layers it gave; the user's file takes the entry with its own.
+        projectKeeps();
+        for (TOwnLayers& own : m_ownLayers)
+            if (MaterialIdKey(own.Id) == MaterialIdKey(material->uqID))
+                own.Stored = true;
     }
 }
 
@@ -927,6 +950,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             if (IsProjectBlockLine(line))
                 RaiseLineInBlock(f, line, QStringLiteral("BEGIN MATERIALS"));
             QString id = TrimBlanks(line.mid(5));
+            const QString where = f.Where();
             const BlockValues b = ReadSubBlock(f, line);
 
             auto m = std::make_unique<TMaterial>(this);
@@ -939,6 +963,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             for (QString& name : m->names)
                 if (name.isEmpty())
                     name = firstName;
+            // A sub-block without identity is no entry: told where it
+            // begins, and dropped; what names the entry meant finds none.
+            if (id.isEmpty()) {
+                warnings.append(Translate(QStringLiteral("MaterialBlockNoIdentity"),
+                                          QStringLiteral(u"Matériau «\u00a0%1\u00a0»\u00a0: sa ligne BEGIN ne donne pas "
+                                                         u"d'identité\u00a0; il n'est pas pris dans la bibliothèque "
+                                                         u"et aucun élément ne peut le nommer"))
+                                    .arg(m->DisplayName())
+                                + where);
+                continue;
+            }
             const QString group = b.text("GroupName");
             m->idGroup = group.isEmpty() ? -1 : GroupIndex(group);
             m->Reference = b.text("Reference");

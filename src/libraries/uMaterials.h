@@ -233,9 +233,12 @@ public:
     TMaterial* Add(std::unique_ptr<TMaterial> material);
     // Changes an entry's values in place: the way editors change an entry,
     // so that calculations that read the library learn of it. What the entry
-    // holds then is the user's (a composite whose layers the change touches
-    // keeps them when the project that gave others closes; one renamed only
-    // keeps its own, and the project its layers while it is open).
+    // holds then is the user's. The change is made to the library's entry:
+    // a composite the open project serves with layers of its own (or with
+    // those its file gives) is changed in its library layers, and the
+    // project keeps its own while it is open; layers changed so are told to
+    // it as a reopening of it would tell them, as the composite window's
+    // store does (StoreUserComposite).
     void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);
@@ -358,6 +361,11 @@ public:
     // at the start or written since (not one whose file could not be read
     // or whose write failed).
     bool UserFilesTake(const TMaterial* material) const;
+    // Whether the user's materials file holds the plain material of the
+    // user's as the run holds it now: its record as this run last wrote (or
+    // read) it is the one it would get. False for any other entry. What an
+    // act wrote is known so, whatever another copy wrote meanwhile.
+    bool UserMaterialsFileHolds(TMaterial* material) const;
     // The open project's file now gives these entries (identities) as the
     // run holds them (it was saved): a composite among them whose layers
     // are whole keeps them for the project when the user stores others in
@@ -519,6 +527,17 @@ private:
     // The composite's layers as they stand are the library's own (the user
     // stored or confirmed them).
     bool DropOwnLayers(const TMaterial* composite);
+    // The user's act gives the composite these layers while the open
+    // project keeps layers of its own, or those its file gives as the
+    // library held them: the project keeps them, and these become the
+    // library's own, which the user's file takes. False, with nothing
+    // changed, when the open project keeps none.
+    bool KeepProjectLayers(TMaterial* composite, const std::vector<TMaterialRef>& layers,
+                           const std::vector<TGivenLayer>& given);
+    // After such an act: the open project is told the layers the library
+    // holds now, as a reopening of it would tell them (givenName: the name
+    // the project knew the composite by).
+    void TellLayersKept(const TMaterial* composite, const QString& givenName) const;
     // What the project's reading under way brought, to take back when it
     // fails: the materials added, the layers of the composites it gave
     // layers as they were before, the own layers and groups held before.

@@ -4,6 +4,7 @@
 #include "ui_libraries_fixture.h"
 
 #include "editors/ufmMaterials.h"
+#include "libraries/uTableFileRecords.h"
 #include "uHelpers.h"
 
 #include <QApplication>
@@ -11,8 +12,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -273,4 +279,87 @@ TEST_F(MaterialWindowTest, AProjectsOwnMaterialIsMarkedAsTheProjects)
     TMaterial* back = ReadBackUser(reread, "{PM}");
     ASSERT_NE(back, nullptr);
     EXPECT_DOUBLE_EQ(back->Density, 30);
+}
+
+// Another running copy holds the lock of the user's materials file past this
+// window's wait, and writes its own entry meanwhile: the window's write is
+// refused with the reason, and nothing of its edits stays in the run however
+// the file's bytes changed; the other copy's entry stays in the file.
+TEST_F(MaterialWindowTest, CloseRefusedWhileAnotherCopyWritesKeepsNothingOfTheEdits)
+{
+    const QString file = folder + MatUserFile;
+    const QByteArray original = testsupport::ReadBytes(file);
+    // The file as the other copy writes it: its entry added.
+    QByteArray other;
+    {
+        TMaterialList copy;
+        QStringList errors;
+        ASSERT_TRUE(copy.LoadLibrary(folder, nullptr, errors, nullptr)) << qPrintable(errors.join('\n'));
+        Plain(copy, "{OTHER}", 0.04, srcUser, 6);
+        ASSERT_TRUE(copy.SaveUserEntries({QStringLiteral("{OTHER}")}, &errors)) << qPrintable(errors.join('\n'));
+        other = testsupport::ReadBytes(file);
+        ASSERT_NE(other, original);
+        ASSERT_TRUE(testsupport::WriteBytes(file, original));
+    }
+    TMaterial* u1 = library.FindMaterial("{U1}");
+    const int count = library.Count();
+    const int rows = table.rowCount();
+    TfmMaterials form(library, &table);
+    form.LocateMaterial(u1);
+    form.Modify();
+    form.deConductivity->setText("9");
+    form.Ok();
+    form.Add();
+    Fill(form, "Pare-vapeur", 3, "0.2", "1000", "1000");
+    form.Ok();
+    ASSERT_DOUBLE_EQ(u1->Conductivity, 9);
+    ASSERT_EQ(library.Count(), count + 1);
+
+    // The other copy takes the lock, writes its entry while this window
+    // waits for the lock, and lets it go only after that wait.
+    const int wait = TUserFileLock::Wait();
+    TUserFileLock::SetWait(2000);
+    std::promise<bool> locked;
+    std::thread copy([&] {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        const bool held = lock.tryLock(0);
+        locked.set_value(held);
+        if (!held)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        testsupport::WriteBytes(file, other);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3300));
+    });
+    const bool held = locked.get_future().get();
+    QStringList errors;
+    const bool closed = held && form.CloseWindow(&errors);
+    copy.join();
+    TUserFileLock::SetWait(wait);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(errors.join('\n').contains(QDir::toNativeSeparators(file))) << errors.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(u1->Conductivity, 0.5);
+    EXPECT_EQ(library.Count(), count);
+    EXPECT_EQ(library.FindMaterial("Pare-vapeur"), nullptr);
+    EXPECT_EQ(table.rowCount(), rows);
+    EXPECT_EQ(testsupport::ReadBytes(file), other);
+    // A later write of the user's files writes none of the edits.
+    ASSERT_TRUE(library.SaveUserFiles());
+    {
+        TMaterialList reread;
+        ASSERT_NE(ReadBackUser(reread, "{OTHER}"), nullptr);
+        EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 0.5);
+        EXPECT_EQ(reread.FindMaterial("Pare-vapeur"), nullptr);
+    }
+
+    // Done again once the other copy has written: both entries stand.
+    TfmMaterials again(library, &table);
+    again.LocateMaterial(u1);
+    again.Modify();
+    again.deConductivity->setText("9");
+    again.Ok();
+    ASSERT_TRUE(again.CloseWindow());
+    TMaterialList reread;
+    ASSERT_NE(ReadBackUser(reread, "{OTHER}"), nullptr);
+    EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 9);
 }

@@ -633,6 +633,73 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectKeepsItsLayersIsToldAs
     }
 }
 
+// The layers of a composite changed in the materials window's way (a change
+// of the library's entry, then the window's write) while the open project
+// keeps its own layers of it, or those its file gives as the library held
+// them: as the composite window's store, the project keeps its layers and
+// figures, tells what a reopening of its file tells, naming the layers the
+// library holds now, and is changed; saved and reopened it gives the same
+// figures and line, and a Confirm takes its layers in place of those named.
+TEST_F(ProjectLibrarySetTest, CompositeChangedInTheMaterialsWindowWhileAProjectKeepsItsLayersIsToldAsAReopeningTellsIt)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0BD}";
+    const QMap<QString, QByteArray> bare = LibraryFiles();
+    const struct {
+        const char* what;
+        QByteArray thicknesses;
+    } cases[] = {
+        {"layers of its own", "0.175,0.08"},
+        {"the office's layers", "0.175,0.16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack(bare);
+        Restart();
+        OfficeHoldsItsWall(wall);
+        const QString file = File(QStringLiteral("Projet.bld"));
+        ASSERT_TRUE(Open(MaisonWithOwnWall(wall, c.thicknesses)));
+        const double demand = Demand();
+        const QString projectLayers = LayersOf(wall);
+        TMaterialList& library = Module().Materials();
+        TMaterial* brick = library.FindMaterial(QLatin1String(kBrick));
+        TMaterial* eps = library.FindMaterial(QLatin1String(kEps));
+        library.ChangeMaterial(library.FindMaterial(QLatin1String(wall)), [&](TMaterial& m) {
+            m.Layers() = {TMaterialRef(brick, 0.175), TMaterialRef(eps, 0.2)};
+        });
+        QStringList errors;
+        ASSERT_TRUE(library.SaveUserEntries({QLatin1String(wall)}, &errors)) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(LayersOf(wall), projectLayers);
+        EXPECT_EQ(Demand(), demand);
+        TLibraryEntryValue held;
+        ASSERT_TRUE(library.EntryValue(QLatin1String(wall), QStringLiteral("Layers"), held));
+        const QString stored = held.Value;
+        ASSERT_NE(stored, projectLayers);
+        ASSERT_TRUE(stored.contains(QStringLiteral("0.2"))) << stored.toStdString();
+        const QStringList lines = CheckList().filter(QStringLiteral("Mon mur"));
+        ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QStringLiteral(u"tenait\u00a0: ") + LibraryLayersWords(stored) + u')'))
+            << lines.first().toStdString();
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+
+        // Saved and reopened: the same figures and line.
+        ASSERT_TRUE(Module().SaveProject(file));
+        Module().CloseProject(false);
+        EXPECT_EQ(LayersOf(wall), stored);
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_DOUBLE_EQ(Demand(), demand);
+        EXPECT_EQ(LayersOf(wall), projectLayers);
+        EXPECT_EQ(CheckList().filter(QStringLiteral("Mon mur")), lines);
+
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+        Module().CloseProject(false);
+        EXPECT_EQ(LayersOf(wall), projectLayers);
+        Restart();
+        EXPECT_EQ(LayersOf(wall), projectLayers);
+    }
+}
+
 // A rename of the composite in the materials window while a project gives it
 // other layers changes its name only: the project keeps its layers while it is
 // open, the user's composite its own, in the run and in the user's file.

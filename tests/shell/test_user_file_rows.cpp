@@ -9,7 +9,9 @@
 #include "libraries/uMaterialFiles.h"
 #include "libraries/uMaterials.h"
 #include "libraries/uMaterialsDef.h"
+#include "uElemBuilding.h"
 #include "uElementFile.h"
+#include "zones/uElemZoneHeated.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
 
@@ -590,6 +592,87 @@ TEST_F(UserFileRowsTest, AProjectsGlazingWithoutIdentityIsToldAtItsLine)
             << told[0].toStdString();
         if (language == 1) {
             EXPECT_FALSE(told[0].contains(QStringLiteral("ligne"))) << told[0].toStdString();
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A project's material or composite whose BEGIN line gives no identity is no
+// entry: told at that line, in the user's language, with the name it gives;
+// it never enters the library or the user's files, and the project is as
+// one whose file lacks the sub-block: its elements that name the entry
+// meant are told, and calculate, as for any material the library lacks.
+TEST_F(UserFileRowsTest, AProjectsMaterialWithoutIdentityIsToldAtItsLine)
+{
+    testsupport::CopySampleLibraries(dir.path());
+    Restart();
+    const QByteArray maison = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray gravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
+    const QByteArray meant = "{7E57C0DE-0000-4000-8000-0000000000AA}";
+    const QByteArray materials = "BEGIN MATERIALS\r\n";
+    ASSERT_EQ(maison.indexOf(materials), maison.indexOf("  BEGIN " + gravel) - materials.size());
+    const qsizetype from = maison.indexOf("  BEGIN " + gravel);
+    const QByteArray gravelBlock = maison.mid(from, maison.indexOf("  END\r\n", from) + 7 - from);
+    // The floor names the entry meant in place of the gravel.
+    QByteArray base = maison;
+    base.remove(from, gravelBlock.size());
+    base.replace(gravel, meant);
+    const struct {
+        const char* what;
+        QByteArray block;   // its BEGIN line without identity
+        const char* name[2];
+    } cases[] = {
+        {"material", QByteArray(gravelBlock).replace("  BEGIN " + gravel, "  BEGIN"),
+         {"Gravier, sable", "Kies, Sand"}},
+        {"composite",
+         "  BEGIN  \r\n    GroupName=_Composite\r\n    display-fr=Mur sans identit\xe9\r\n"
+         "    display-de=Wand ohne Kennung\r\n    IsComposite=1\r\n"
+         "    UqNameList={B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D},{4FDC2269-C55A-50A1-B43C-BC31A32BE79E}\r\n"
+         "    Thickness=0.015,0.1\r\n  END\r\n",
+         {"Mur sans identité", "Wand ohne Kennung"}},
+    };
+    TMaterialList& library = Module().Materials();
+    const QStringList files{library.UserFolder() + u'/' + QLatin1String(MatUserFile),
+                            library.UserFolder() + u'/' + QLatin1String(CompUserFile)};
+    for (const auto& c : cases) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " language " << language);
+            Module().Translator().SetLanguage(language);
+            const auto open = [&](const QByteArray& bytes) {
+                Module().ClearWarnings();
+                EXPECT_TRUE(Open(bytes));
+                TElemBuilding* building = Module().ProjectBuilding();
+                building->ResetResultsTree();
+                return testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(building->HeatedZones().first())).qh;
+            };
+            const double demandAlone = open(base);
+            const QStringList warningsAlone = Module().Warnings();
+            const QStringList checkAlone = CheckList();
+            const int count = library.Count();
+            QList<QByteArray> bytes;
+            for (const QString& file : files)
+                bytes.append(testsupport::ReadBytes(file));
+
+            const double demand = open(QByteArray(base).insert(base.indexOf(materials) + materials.size(), c.block));
+            QStringList warnings = Module().Warnings();
+            const QStringList told = warnings.filter(QLatin1String("BEGIN"));
+            ASSERT_EQ(told.size(), 1) << warnings.join(u'\n').toStdString();
+            EXPECT_TRUE(told[0].contains(File(QStringLiteral("Projet.bld")))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QLatin1String(language == 0 ? "ligne 22" : "Zeile 22"))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.name[language]))) << told[0].toStdString();
+            if (language == 1) {
+                EXPECT_FALSE(told[0].contains(QStringLiteral("ligne"))) << told[0].toStdString();
+            }
+            warnings.removeAll(told[0]);
+            EXPECT_EQ(warnings, warningsAlone);
+            EXPECT_EQ(CheckList(), checkAlone);
+            EXPECT_EQ(demand, demandAlone);
+            EXPECT_EQ(library.Count(), count);
+            for (int i = 0; i < library.Count(); ++i)
+                EXPECT_FALSE(library.Material(i)->uqID.trimmed().isEmpty()) << library.Material(i)->DisplayName().toStdString();
+            for (qsizetype i = 0; i < files.size(); ++i)
+                EXPECT_EQ(testsupport::ReadBytes(files[i]), bytes[i]) << files[i].toStdString();
+            Module().CloseProject(false);
         }
     }
     Module().Translator().SetLanguage(0);
