@@ -138,7 +138,7 @@ bool TGlazing::HasNamePrefix(const QString& prefix) const
     });
 }
 
-void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts) const
+void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts, const QSet<QString>& omitted) const
 {
     file.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
     const int languages = m_owner ? m_owner->LanguageCount() : int(Names.size());
@@ -149,6 +149,8 @@ void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& tex
     const std::pair<const char*, double> figures[] = {{"Gg", Gg}, {"Gp", Gp}, {"Kie", U}, {"TLum", TLum}};
     for (const auto& [key, value] : figures) {
         const QString upper = QString::fromLatin1(key).toUpper();
+        if (omitted.contains(upper))
+            continue;
         file.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'='
                        + (texts.contains(upper) ? OneLine(texts.value(upper)) : FloatValueText(Variant(value))));
     }
@@ -810,8 +812,22 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         // it, with the figure taken in its place: the library's, else 0.
         bool unread = false;
         for (const QString& key : TGlazing::ValueKeys()) {
-            if (!figures.contains(key))
+            if (!figures.contains(key)) {
+                // A figure the sub-block gives no line for is named at the
+                // block: the library's is used, else the glazing holds 0 in
+                // its place and waits for the user's figure, out of the
+                // user's file.
+                const QString used = held ? held->ValueText(key) : QString();
+                if (TCoreServices* core = Core())
+                    core->AddWarning(LibraryValueMissingText(told, TGlazing::ValueCaption(key), used) + where);
+                if (held) {
+                    note(lhCopy, key, QString(), used);
+                } else {
+                    unread = true;
+                    note(lhMissing, key, QString(), QString());
+                }
                 continue;
+            }
             const QString given = TrimBlanks(figures.value(key));
             double v = 0;
             const QString used = held ? held->ValueText(key) : FloatValueText(Variant(0.0));

@@ -94,8 +94,10 @@ public:
     bool HasNamePrefix(const QString& prefix) const;
 
     // Writes the glazing's sub-block of a project GLAZINGS block; a figure
-    // whose key texts holds (upper-cased) is written as that text.
-    void WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts = {}) const;
+    // whose key texts holds (upper-cased) is written as that text, one whose
+    // key omitted holds gets no line (the file read gave none).
+    void WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts = {},
+                    const QSet<QString>& omitted = {}) const;
     // Reads a sub-block's key=value lines up to its END line (the caller has
     // read the BEGIN line). The origin becomes "from a project".
     // The figures the sub-block gives (ValueKeys) go to figures (when given)

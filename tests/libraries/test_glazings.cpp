@@ -395,9 +395,12 @@ TEST_F(Glazings, FiguresThatDoNotReadAreGivenBackAndKeptFromTheUserFile)
     shipped->SrcType = gsStandard;
     lib.AddObject(QStringLiteral("{AAAA-1}"), std::move(shipped));
     QStringList copies;
-    TBlockReader reader({"  BEGIN {AAAA-1}", "    display-fr=Double du projet", "    Kie=1,1", "    Gg=0.6", "  END",
-                         "  BEGIN {NEW-1}", "    display-fr=Neuf", "    Kie=0.9", "    Gg=nan", "  END",
-                         "  BEGIN {NEW-2}", "    display-fr=Lisible", "    Kie=0.8", "  END", "END"},
+    TBlockReader reader({"  BEGIN {AAAA-1}", "    display-fr=Double du projet", "    Kie=1,1", "    Gg=0.6", "    Gp=0",
+                         "    TLum=0", "  END",
+                         "  BEGIN {NEW-1}", "    display-fr=Neuf", "    Kie=0.9", "    Gg=nan", "    Gp=0.6", "    TLum=0.7",
+                         "  END",
+                         "  BEGIN {NEW-2}", "    display-fr=Lisible", "    Kie=0.8", "    Gg=0.5", "    Gp=0.6",
+                         "    TLum=0.7", "  END", "END"},
                         2, QStringLiteral("test.bld"));
     lib.ReadBlock(reader, nullptr, &copies);
     EXPECT_EQ(copies, QStringList({"Unread", "Glazing", "{AAAA-1}", "", "Double du projet", "Kie", "1,1", "1.1",  //

@@ -1837,3 +1837,76 @@ TEST_F(ProjectLibrarySetTest, AnImpossibleFigureOfABlockIsNamedAndNeverTaken)
     Restart();
     EXPECT_EQ(LayersOf(office), officeLayers);
 }
+
+// A glazing block that gives no line for one of its figures (U, g, g at
+// normal incidence, light transmittance) is named at its block by the
+// figure's caption; a glazing new to the library holds the project on the
+// check list, its Confirm is refused and nothing of it enters the user's
+// files; a save gives the figure no line again, so that the saved file tells
+// it again. A glazing the library holds is calculated with the library's
+// figure, which the check list names.
+TEST_F(ProjectLibrarySetTest, AMissingFigureOfABlockIsNamedAndNeverTaken)
+{
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString caption;
+    } cases[] = {
+        {"U", "    Kie=1.1\r\n", QStringLiteral(u"U\u00a0: coefficient de transmission thermique [W/(m²·K)]")},
+        {"g", "    Gg=0.57\r\n", QStringLiteral(u"Gg\u00a0: transmission énergétique globale")},
+        {"g normal", "    Gp=0.63\r\n", QStringLiteral(u"Gp\u00a0: transmission énergétique perpendiculaire")},
+        {"light", "    TLum=0.8\r\n", QStringLiteral(u"TLum\u00a0: coefficient de transmission lumineuse")},
+    };
+    ASSERT_TRUE(Open(Maison()));
+    const double own = Demand();
+    Module().CloseProject(false);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QByteArray bare = QByteArray(kFreshGlazing).mid(1, 36);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = MaisonWithFreshEntries("1800", "1.1");
+        ASSERT_EQ(bytes.count(c.line), 1);
+        bytes.replace(c.line, "");
+        ASSERT_TRUE(Open(bytes));
+        const QStringList named = Module().Warnings().filter(c.caption);
+        ASSERT_EQ(named.size(), 1) << Warnings().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("Double vitrage"))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("manque"))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("ligne"))) << named.first().toStdString();
+        EXPECT_FALSE(named.first().contains(QStringLiteral("Kie"))) << named.first().toStdString();
+        const QStringList lines = CheckList();
+        EXPECT_FALSE(lines.filter(c.caption).isEmpty()) << lines.join(u'\n').toStdString();
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+        port.errors.clear();
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        ASSERT_EQ(port.errors.size(), 1);
+        EXPECT_TRUE(port.errors.first().contains(c.caption)) << port.errors.first().toStdString();
+        EXPECT_EQ(CheckList(), lines);
+        const QString file = File(QStringLiteral("Sauve.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray block = SubBlock(testsupport::ReadBytes(file), kFreshGlazing);
+        EXPECT_FALSE(block.contains(c.line.trimmed().split('=').first() + "=")) << block.toStdString();
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_EQ(Module().Warnings().filter(c.caption).size(), 1) << Warnings().toStdString();
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        Module().CloseProject(false);
+        Restart();
+        EXPECT_FALSE(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3"))).contains(bare));
+        PutBack(files);
+        Restart();
+    }
+
+    // The library's glazing: its figure is used and named.
+    QByteArray held = Maison();
+    held.replace("    Kie=1.1\r\n", "");
+    ASSERT_TRUE(Open(held));
+    EXPECT_EQ(Module().Warnings().filter(cases[0].caption).size(), 1) << Warnings().toStdString();
+    const QStringList lines = CheckList();
+    EXPECT_FALSE(lines.filter(cases[0].caption).isEmpty()) << lines.join(u'\n').toStdString();
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), own, 1e-9);
+}
