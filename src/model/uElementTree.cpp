@@ -716,6 +716,17 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         return message("ImportNoGlass",
                        QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne pas de vitrage\u00a0; le calcul prend le "
                                       u"vitrage «\u00a0%3\u00a0». Choisissez son vitrage ou confirmez celui-ci."));
+    if (kind == QLatin1String(ikGlazingNotHeld) && check.value(2).isEmpty())
+        return message("GlazingNotHeldNone",
+                       QStringLiteral(u"%1\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni dans la bibliothèque ni dans "
+                                      u"le projet\u00a0; la fenêtre n'a pas de vitrage et le projet garde ce nom. "
+                                      u"Choisissez son vitrage dans sa fenêtre ou confirmez-la ainsi."));
+    if (kind == QLatin1String(ikGlazingNotHeld))
+        return message("GlazingNotHeld",
+                       QStringLiteral(u"%1\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni dans la bibliothèque ni dans "
+                                      u"le projet\u00a0; le calcul prend le vitrage standard «\u00a0%3\u00a0» et le "
+                                      u"projet garde ce nom. Choisissez son vitrage dans sa fenêtre ou confirmez "
+                                      u"celui-ci."));
     if (kind == QLatin1String(ikConstruction))
         return message("ImportConstruction",
                        QStringLiteral(u"%1\u00a0: la construction «\u00a0%2\u00a0» n'existe pas dans le fichier importé\u00a0; le calcul "
@@ -1435,7 +1446,8 @@ qsizetype ImportCheckItems(const QString& kind)
         return 5;   // per value: key, the file's value, the value used, the reason
     if (kind == QLatin1String(ikLibraryCopy))
         return 6;   // per value: kind, identity, key, the file's value, the library's (the earlier form)
-    if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
+    if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation)
+        || kind == QLatin1String(ikGlazingNotHeld))
         return 3;
     return 1;
 }
