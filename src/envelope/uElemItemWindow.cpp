@@ -7,6 +7,7 @@
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uElemEnveloppe.h"
+#include "uElementFile.h"
 #include "uHelpers.h"
 #include "uMaths.h"
 #include "uNormTables.h"
@@ -270,9 +271,13 @@ double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g
 
 void TElemItemWindow::SetGlazing(TGlazing* glazing, bool inherit, bool setModified, bool notify)
 {
-    // The user's glazing settles a glass the import could not find.
-    if (setModified)
+    // The user's glazing settles a glass the import could not find, and
+    // replaces a name the library lacks.
+    if (setModified) {
         DropImportChecks(ikGlass);
+        DropImportChecks(ikGlazingNotHeld);
+        m_glazingAsked.clear();
+    }
     SetItemGlazing(this, m_glazing, m_glazingInherited, glazing, inherit, setModified, notify);
 }
 
@@ -590,23 +595,46 @@ bool TElemItemWindow::ReadLegacyProperty(const QString& key, const QString& valu
     ReadItemGlazingText(value, m_glazing, m_glazingInherited);
     // A glazing that the library does not hold is replaced by the standard
     // one: the window then calculates with other values, which the user
-    // must know.
+    // must know; the file's name is kept for the next save. A mark the file
+    // carried gives way to what this reading finds.
+    DropImportChecks(ikGlazingNotHeld);
+    m_glazingAsked.clear();
     const QString id = TrimBlanks(value);
-    if (!m_glazingInherited && !id.isEmpty() && g_glazings && !g_glazings->FindGlazing(id))
-        if (TCoreServices* core = Core()) {
-            QString text = core->Translate(
-                QStringLiteral("UnknownWindowGlazing"),
-                QStringLiteral(u"Fenêtre «\u00a0%1\u00a0»\u00a0: le vitrage «\u00a0%2\u00a0» n'est pas dans la bibliothèque, "
-                               u"le vitrage standard le remplace"));
-            core->AddWarning(text.arg(Name(), id));
-        }
+    if (!m_glazingInherited && !id.isEmpty() && g_glazings && !g_glazings->FindGlazing(id)) {
+        m_glazingAsked = id;
+        AddImportCheck({QLatin1String(ikGlazingNotHeld), id,
+                        m_glazing ? m_glazing->GetName(g_glazings->CurrentLanguage()) : QString()});
+    }
+    return true;
+}
+
+bool TElemItemWindow::PutInPlaceOnRead(const QString& key, const TBlockReader& file)
+{
+    if (LowerAscii(key) != QLatin1String("glz_type") || m_glazingAsked.isEmpty())
+        return TElemItem::PutInPlaceOnRead(key, file);
+    if (TCoreServices* core = Core()) {
+        const QString used = m_glazing && g_glazings ? m_glazing->GetName(g_glazings->CurrentLanguage()) : QString();
+        const QString text =
+            used.isEmpty()
+                ? core->Translate(QStringLiteral("UnknownWindowGlazingNone"),
+                                  QStringLiteral(u"Fenêtre «\u00a0%1\u00a0»\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni "
+                                                 u"dans la bibliothèque ni dans le projet\u00a0; la fenêtre n'a pas de "
+                                                 u"vitrage et le projet garde ce nom"))
+                : core->Translate(QStringLiteral("UnknownWindowGlazingUsed"),
+                                  QStringLiteral(u"Fenêtre «\u00a0%1\u00a0»\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni "
+                                                 u"dans la bibliothèque ni dans le projet\u00a0; le calcul prend le "
+                                                 u"vitrage standard «\u00a0%3\u00a0» et le projet garde ce nom"));
+        core->AddWarning(text.arg(Name(), m_glazingAsked, used) + file.Where());
+    }
     return true;
 }
 
 void TElemItemWindow::WriteHeader(const QString& indent, TBlockWriter& file)
 {
     TElemItem::WriteHeader(indent, file);
-    const QString text = ItemGlazingText(m_glazing, m_glazingInherited);
+    // The name the file gave for a glazing the library lacks stays until the
+    // user chooses one.
+    const QString text = m_glazingAsked.isEmpty() ? ItemGlazingText(m_glazing, m_glazingInherited) : m_glazingAsked;
     if (!text.isEmpty())
         WriteKeyValue(file, QStringLiteral("glz_type"), indent, text);
 }
@@ -624,6 +652,13 @@ void TElemItemWindow::CopyDataTo(TElement* destination) const
         TGlazing* glazing = GetGlazing();
         window->m_glazing = glazing;
         window->m_glazingInherited = false;
+        // A copy names the glazing the library lacks as its original does.
+        const auto* named = m_glazingInherited ? dynamic_cast<const TElemItemWindow*>(Model()) : this;
+        window->DropImportChecks(ikGlazingNotHeld);
+        window->m_glazingAsked = named ? named->m_glazingAsked : QString();
+        if (!window->m_glazingAsked.isEmpty())
+            window->AddImportCheck({QLatin1String(ikGlazingNotHeld), window->m_glazingAsked,
+                                    glazing && g_glazings ? glazing->GetName(g_glazings->CurrentLanguage()) : QString()});
     }
 }
 

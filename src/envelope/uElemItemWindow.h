@@ -141,7 +141,14 @@ public:
     void InitInstance(TElement* parent) override;
     // "glz_type": "." inherited, else a glazing of the library by identifier
     // or name, else the library's default glazing, else none.
+    // A glazing neither the library nor the project's blocks hold: the
+    // standard glazing serves the calculation, the window is marked
+    // (ikGlazingNotHeld) and keeps the name for its file until the user
+    // chooses a glazing.
     bool ReadLegacyProperty(const QString& key, const QString& value) override;
+    bool PutInPlaceOnRead(const QString& key, const TBlockReader& file) override;
+    // The glazing the file named that the library lacks; empty otherwise.
+    const QString& GlazingAsked() const { return m_glazingAsked; }
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
     // Every effective value, the permeability class included.
     void CopyPropertiesTo(TElement* destination) const override;
@@ -183,6 +190,7 @@ private:
 
     TGlazing* m_glazing = nullptr;      // owned by the glazing library
     bool m_glazingInherited = false;
+    QString m_glazingAsked;
     // A shaded fraction that is the same every month (fixed or geometric),
     // kept with the calculation-inputs stamp it was worked out at (0: none).
     double m_keptShading = 0;

@@ -88,6 +88,27 @@ void SetIfField(TMemTable& table, int row, const QString& field, const Variant& 
         table.setValue(row, field, value);
 }
 
+// The figure field of a glazing file's row that the file defines but the
+// row gives no value for; empty when the row gives every figure it defines.
+QString MissingFigureField(const TMemTable& table, int row)
+{
+    for (const QString& field : {fU, fGg, fGp, fTLum}) {
+        const int index = table.fieldIndex(field);
+        if (index >= 0 && table.isNull(row, index))
+            return field;
+    }
+    return QString();
+}
+
+// The rows of a user's file that lack a figure are kept as written: a store
+// or a delete of their identity passes them by.
+void KeepRowsLackingAFigure(TTableFileRecords& file)
+{
+    for (int row = 0; row < file.Table().rowCount(); ++row)
+        if (!MissingFigureField(file.Table(), row).isEmpty())
+            file.Keep(row);
+}
+
 TGlazingList::TSelectHandler& SelectHandler()
 {
     static TGlazingList::TSelectHandler handler;
@@ -138,7 +159,7 @@ bool TGlazing::HasNamePrefix(const QString& prefix) const
     });
 }
 
-void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts) const
+void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts, const QSet<QString>& omitted) const
 {
     file.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
     const int languages = m_owner ? m_owner->LanguageCount() : int(Names.size());
@@ -149,6 +170,8 @@ void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& tex
     const std::pair<const char*, double> figures[] = {{"Gg", Gg}, {"Gp", Gp}, {"Kie", U}, {"TLum", TLum}};
     for (const auto& [key, value] : figures) {
         const QString upper = QString::fromLatin1(key).toUpper();
+        if (omitted.contains(upper))
+            continue;
         file.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'='
                        + (texts.contains(upper) ? OneLine(texts.value(upper)) : FloatValueText(Variant(value))));
     }
@@ -504,8 +527,11 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         return false;
     }
     const QString shown = QDir::toNativeSeparators(fileName);
+    // A figure named by its caption in the glazing window (the file's "U"
+    // is the project file's "Kie").
     const auto caption = [](const QString& field) {
-        return Same(field, fUqid) ? IdentityCaption() : TGlazing::ValueCaption(field);
+        return Same(field, fUqid) ? IdentityCaption()
+                                  : TGlazing::ValueCaption(Same(field, fU) ? QStringLiteral("Kie") : field);
     };
     for (const TTableRowFault& fault : records.Faults()) {
         const QString message = TableRowFaultText(fault, shown, caption(fault.Field));
@@ -541,6 +567,20 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
                             : held && held->Standard() ? RecordShippedText(place, bare)
                                                        : RecordTwiceText(place, bare));
             }
+            continue;
+        }
+        // A row that gives no value for a figure a glazing needs is no
+        // glazing: told at its line, and kept as written.
+        if (const QString lacking = MissingFigureField(table, row); !lacking.isEmpty()) {
+            result = false;
+            const QString message =
+                core_texts::Tr("GlazingRowMissing",
+                               QStringLiteral(u"%1\u00a0: la valeur manque\u00a0; l'entrée n'est pas prise dans la "
+                                              u"bibliothèque et le fichier la garde telle qu'elle est écrite"))
+                    .arg(RecordLinePlace(shown, records.RowLine(row), caption(lacking)));
+            Trace(message);
+            if (errors)
+                *errors << message;
             continue;
         }
         auto glazing = std::make_unique<TGlazing>(this);
@@ -610,6 +650,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     // it stays as written, and was told at start.
     if (file.Exists() && !HasIdentityField(file))
         return fail(NoIdentityFieldText());
+    KeepRowsLackingAFigure(file);
     if (!file.Exists()) {
         // Only the field definitions of the main library file are taken.
         std::vector<TFieldDef> fields;
@@ -701,6 +742,7 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
         file.Load(fileName);
         if (!HasIdentityField(file))
             throw EFormatError(NoIdentityFieldText());
+        KeepRowsLackingAFigure(file);
         file.Remove(fUqid, StripBraces(uqID));
         lock.FileRead();
         if (file.Save(&failure))
@@ -810,8 +852,22 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         // it, with the figure taken in its place: the library's, else 0.
         bool unread = false;
         for (const QString& key : TGlazing::ValueKeys()) {
-            if (!figures.contains(key))
+            if (!figures.contains(key)) {
+                // A figure the sub-block gives no line for is named at the
+                // block: the library's is used, else the glazing holds 0 in
+                // its place and waits for the user's figure, out of the
+                // user's file.
+                const QString used = held ? held->ValueText(key) : QString();
+                if (TCoreServices* core = Core())
+                    core->AddWarning(LibraryValueMissingText(told, TGlazing::ValueCaption(key), used) + where);
+                if (held) {
+                    note(lhCopy, key, QString(), used);
+                } else {
+                    unread = true;
+                    note(lhMissing, key, QString(), QString());
+                }
                 continue;
+            }
             const QString given = TrimBlanks(figures.value(key));
             double v = 0;
             const QString used = held ? held->ValueText(key) : FloatValueText(Variant(0.0));

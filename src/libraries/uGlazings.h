@@ -94,8 +94,10 @@ public:
     bool HasNamePrefix(const QString& prefix) const;
 
     // Writes the glazing's sub-block of a project GLAZINGS block; a figure
-    // whose key texts holds (upper-cased) is written as that text.
-    void WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts = {}) const;
+    // whose key texts holds (upper-cased) is written as that text, one whose
+    // key omitted holds gets no line (the file read gave none).
+    void WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts = {},
+                    const QSet<QString>& omitted = {}) const;
     // Reads a sub-block's key=value lines up to its END line (the caller has
     // read the BEGIN line). The origin becomes "from a project".
     // The figures the sub-block gives (ValueKeys) go to figures (when given)
@@ -179,8 +181,9 @@ public:
     // entries of the shipped library. False when a row repeats a known identity or
     // has none (the row is skipped; told for the user's file), when a row
     // does not read whole (a value that does not convert, a figure that is
-    // not finite, a row cut short: the row is skipped and told with the
-    // file, its line and field), or when the file cannot be read (nothing is
+    // not finite or not given, a row cut short: the row is skipped and told
+    // with the file, its line and field; the user's file keeps it as written
+    // through every store), or when the file cannot be read (nothing is
     // loaded from it, with a message). Messages are traced and, when errors
     // is given, appended to it.
     bool LoadFromFile(const QString& fileName, QStringList* errors = nullptr);
@@ -203,7 +206,9 @@ public:
     // The library copy of a glazing it already holds is kept; a figure that
     // does not read is told at once (file and line) and taken as the
     // library's, or 0 for a new glazing, which then stays out of
-    // "customs.GL3". Each figure not taken as the block gives it is appended
+    // "customs.GL3". A figure the sub-block gives no line for is told at the
+    // block the same way (lhMissing for a new glazing, which holds 0 and
+    // waits for the user's figure). Each figure not taken as the block gives it is appended
     // to copies (when given) as the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies = nullptr);
     // A figure of the glazing of that identity as the library holds it, for

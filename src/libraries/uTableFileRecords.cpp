@@ -428,6 +428,12 @@ void TTableFileRecords::Remove(const QString& keyField, const QString& key)
         m_records.erase(m_records.begin() + at);
 }
 
+void TTableFileRecords::Keep(int row)
+{
+    if (row >= 0 && size_t(row) < m_rowRecords.size() && m_rowRecords[size_t(row)] >= 0)
+        m_records[size_t(m_rowRecords[size_t(row)])].Whole = false;
+}
+
 QByteArray TTableFileRecords::Bytes() const
 {
     QByteArray bytes;

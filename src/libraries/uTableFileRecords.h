@@ -68,6 +68,10 @@ public:
     // Takes out the first row read whole whose key field reads `key` (the
     // one a run takes); a row given again under it stays as written.
     void Remove(const QString& keyField, const QString& key);
+    // Row `row` of Table(), which its reader cannot take whole (a figure it
+    // needs is empty), is kept as written: Put and Remove pass it by as a
+    // row that does not read whole.
+    void Keep(int row);
 
     // The file's bytes with the changes made.
     QByteArray Bytes() const;

@@ -121,6 +121,10 @@ QString UnknownElementMessage(const QString& keyword);
 // The kinds of TElement::ImportCheck, with the details that follow the kind.
 inline constexpr const char* ikConstruction = "Construction";  // name asked, U, Cm, Cm2 used
 inline constexpr const char* ikGlass = "Glass";                // name asked, glazing used
+// A glazing a project file names that neither the library nor the file's
+// blocks hold: the name asked (which a save writes again) and the name of
+// the glazing used in its place (empty for none).
+inline constexpr const char* ikGlazingNotHeld = "GlazingNotHeld";
 inline constexpr const char* ikActivity = "Activity";          // activity read, activity used, building type
 inline constexpr const char* ikEndedEarly = "EndedEarly";      // type and name of the object read last
 // Values put in place of what the file did not give or gave unreadable: per
@@ -657,6 +661,10 @@ public:
     virtual void InitInstance(TElement* parent);
     virtual bool ReadProperty(const QString& key, const QString& value);
     virtual bool ReadLegacyProperty(const QString& key, const QString& value);
+    // Called once the line of key has been read from file: true when the
+    // reading put a value in place of the one the line gives (told at the
+    // line; the project read is then changed).
+    virtual bool PutInPlaceOnRead(const QString& key, const TBlockReader& file);
     virtual bool CanLinkTo(const TElement* element) const;
     virtual void WriteHeader(const QString& indent, TBlockWriter& file);
     virtual void WriteProperties(const QString& indent, TBlockWriter& file);

@@ -510,7 +510,8 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             value = UnescapeText(value, kEscape);
         const qsizetype marks = m_importChecks.size();
         if (ReadProperty(key, value)) {
-            if (WarnUnreadableNumber(key, value, file))
+            const bool unreadable = WarnUnreadableNumber(key, value, file);
+            if (PutInPlaceOnRead(key, file) || unreadable)
                 file.NoteValuePutInPlace();
             if (m_importChecks.size() > marks && m_importChecks.last().first() == QLatin1String(ikDamaged))
                 WarnDamagedImportCheck(m_importChecks.last().at(1), file);
@@ -588,6 +589,11 @@ void TElement::TakeInheritedForRestoreRead()
 }
 
 bool TElement::ReadLegacyProperty(const QString&, const QString&)
+{
+    return false;
+}
+
+bool TElement::PutInPlaceOnRead(const QString&, const TBlockReader&)
 {
     return false;
 }

@@ -716,6 +716,17 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         return message("ImportNoGlass",
                        QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne pas de vitrage\u00a0; le calcul prend le "
                                       u"vitrage «\u00a0%3\u00a0». Choisissez son vitrage ou confirmez celui-ci."));
+    if (kind == QLatin1String(ikGlazingNotHeld) && check.value(2).isEmpty())
+        return message("GlazingNotHeldNone",
+                       QStringLiteral(u"%1\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni dans la bibliothèque ni dans "
+                                      u"le projet\u00a0; la fenêtre n'a pas de vitrage et le projet garde ce nom. "
+                                      u"Choisissez son vitrage dans sa fenêtre ou confirmez-la ainsi."));
+    if (kind == QLatin1String(ikGlazingNotHeld))
+        return message("GlazingNotHeld",
+                       QStringLiteral(u"%1\u00a0: le vitrage «\u00a0%2\u00a0» n'est ni dans la bibliothèque ni dans "
+                                      u"le projet\u00a0; le calcul prend le vitrage standard «\u00a0%3\u00a0» et le "
+                                      u"projet garde ce nom. Choisissez son vitrage dans sa fenêtre ou confirmez "
+                                      u"celui-ci."));
     if (kind == QLatin1String(ikConstruction))
         return message("ImportConstruction",
                        QStringLiteral(u"%1\u00a0: la construction «\u00a0%2\u00a0» n'existe pas dans le fichier importé\u00a0; le calcul "
@@ -1099,6 +1110,22 @@ QString LibraryValueLimitText(const QString& name, const QString& caption, const
                       {Variant(name), Variant(caption), Variant(value), Variant(limit)});
 }
 
+QString LibraryValueMissingText(const QString& name, const QString& caption, const QString& used)
+{
+    if (!used.isEmpty())
+        return FormatText(TElement::TranslateText(QStringLiteral("LibraryValueMissingHeld"),
+                                                  QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: «\u00a0%2\u00a0» manque "
+                                                                 u"à son bloc dans le fichier du projet\u00a0; le calcul "
+                                                                 u"prend celle de la bibliothèque\u00a0: %3")),
+                          {Variant(name), Variant(caption), Variant(used)});
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryValueMissing"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: «\u00a0%2\u00a0» manque à "
+                                                             u"son bloc dans le fichier du projet\u00a0; l'entrée n'est "
+                                                             u"pas prise dans la bibliothèque et le projet attend que "
+                                                             u"vous entriez la valeur dans la bibliothèque")),
+                      {Variant(name), Variant(caption)});
+}
+
 QString LibraryLayerLimitText(const QString& name, const QString& layer, const QString& caption,
                               const QString& value, const QString& limit)
 {
@@ -1127,6 +1154,17 @@ QString LibraryConfirmRefusedText(const QString& name, const QString& caption, c
                                                              u"projet\u00a0; corrigez d'abord «\u00a0%2\u00a0» dans la "
                                                              u"bibliothèque")),
                       {Variant(name), Variant(caption), Variant(limit)});
+}
+
+QString LibraryConfirmMissingText(const QString& name, const QString& caption)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryConfirmMissing"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0» n'est pas confirmé\u00a0: le fichier "
+                                                             u"du projet ne donne pas sa valeur «\u00a0%2\u00a0», et "
+                                                             u"la bibliothèque de l'utilisateur ne prend pas celle que "
+                                                             u"le programme y a mise à la place\u00a0; entrez d'abord "
+                                                             u"«\u00a0%2\u00a0» dans la bibliothèque")),
+                      {Variant(name), Variant(caption)});
 }
 
 QString MergedEntryApartText(const QString& name, const QString& id)
@@ -1176,7 +1214,7 @@ bool ReadLibraryCopyMark(QStringList& check)
         const QString& how = check.at(i);
         const QString& library = check.at(i + 3);
         current = (how == QLatin1String(lhCopy) || how == QLatin1String(lhLayers) || how == QLatin1String(lhUnread)
-                   || how == QLatin1String(lhLimit))
+                   || how == QLatin1String(lhLimit) || how == QLatin1String(lhMissing))
                   && isKind(check.at(i + 1))
                   && (library.isEmpty() || library == QLatin1String(llUser) || library == QLatin1String(llStandard));
     }
@@ -1235,6 +1273,9 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         // is corrected.
         if (how == QLatin1String(lhLimit) && held && now.Value != file)
             continue;
+        // A figure the file gave no line for that the user has entered since.
+        if (how == QLatin1String(lhMissing) && held && !now.PutInPlace)
+            continue;
         // The library holds the project's layers as its own since: nothing
         // waits for the user's word.
         if (how == QLatin1String(lhLayers) && held && now.Value == file)
@@ -1264,6 +1305,12 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         else if (how == QLatin1String(lhLimit))
             value = FormatText(text("staErrLibraryLimitValue", u"«\u00a0%1\u00a0» = %2, la valeur doit être %3"),
                                {Variant(caption), Variant(file), Variant(other)});
+        else if (how == QLatin1String(lhMissing))
+            value = FormatText(text("staErrLibraryMissingValue", u"«\u00a0%1\u00a0»"), {Variant(caption)});
+        else if (file.isEmpty() && kind == QLatin1String(lkGlazing))
+            // The file gave the figure no line: the library's is used.
+            value = FormatText(text("staErrLibraryCopyMissingValue", u"%1 = %2 (le fichier\u00a0: aucune ligne)"),
+                               {Variant(caption), Variant(held ? now.Value : other)});
         else
             value = FormatText(text("staErrLibraryCopyValue", u"%1 = %2 (le fichier\u00a0: %3)"),
                                {Variant(caption),
@@ -1277,7 +1324,9 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
                                                  : other),
                                 Variant(layers ? LibraryLayersWords(file) : file)});
         // Values that did not read are told whatever library holds the entry.
-        const QString library = how == QLatin1String(lhUnread) || how == QLatin1String(lhLimit) ? QString()
+        const QString library = how == QLatin1String(lhUnread) || how == QLatin1String(lhLimit)
+                                        || how == QLatin1String(lhMissing)
+                                    ? QString()
                                 : check.at(i + 3) == QLatin1String(llStandard) ? QLatin1String(llStandard)
                                                                                 : QLatin1String(llUser);
         auto line = std::find_if(lines.begin(), lines.end(),
@@ -1327,6 +1376,12 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
                 text("staErrLibraryLimit",
                      u"%1\u00a0: des valeurs des matériaux ou vitrages du fichier du projet ne sont celles d'aucun "
                      u"bâtiment\u00a0: %2. Le projet n'est pas calculé\u00a0; corrigez-les dans la bibliothèque."),
+                {Variant(name), Variant(joined)}));
+        else if (line.how == QLatin1String(lhMissing))
+            told.append(FormatText(
+                text("staErrLibraryMissing",
+                     u"%1\u00a0: des valeurs des matériaux ou vitrages manquent au fichier du projet\u00a0: %2. Le "
+                     u"projet n'est pas calculé\u00a0; entrez-les dans la bibliothèque."),
                 {Variant(name), Variant(joined)}));
         else if (line.how == QLatin1String(lhUnread) && line.putInPlace)
             // A value put in place is never the user's: only a correction settles it.
@@ -1391,7 +1446,8 @@ qsizetype ImportCheckItems(const QString& kind)
         return 5;   // per value: key, the file's value, the value used, the reason
     if (kind == QLatin1String(ikLibraryCopy))
         return 6;   // per value: kind, identity, key, the file's value, the library's (the earlier form)
-    if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
+    if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation)
+        || kind == QLatin1String(ikGlazingNotHeld))
         return 3;
     return 1;
 }

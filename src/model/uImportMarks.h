@@ -48,6 +48,13 @@ inline constexpr const char* lhUnread = "Unread";
 // files and holds the project until the user corrects it. The other value
 // is the limit as the check list gives it (">= 0", "> 0", "<= 1").
 inline constexpr const char* lhLimit = "Limit";
+// The file's sub-block of an entry the library did not hold gives no line
+// for the value (the file's value is empty): the entry holds 0 in its place,
+// stays out of the user's files, a save gives the value no line either, and
+// the project waits until the user enters the value in the library. The
+// other value is empty. (Of an entry the library holds, the library's value
+// is used: an lhCopy whose file's value is empty.)
+inline constexpr const char* lhMissing = "Missing";
 inline constexpr const char* llUser = "User";          // the user's library
 inline constexpr const char* llStandard = "Standard";  // the library shipped with the program
 inline constexpr qsizetype LibraryMarkItems = 8;
@@ -97,6 +104,10 @@ QString LibraryValueUnreadText(const QString& name, const QString& text, const Q
 // the caption's unit and the limit (">= 0"); the place in the file follows.
 QString LibraryValueLimitText(const QString& name, const QString& caption, const QString& value,
                               const QString& limit);
+// The load warning of a figure a library entry's sub-block gives no line
+// for: the entry's name and the value's caption; used, when not empty, is
+// the library's figure the calculation takes (the place in the file follows).
+QString LibraryValueMissingText(const QString& name, const QString& caption, const QString& used);
 // The same for the thickness of a composite's layer named layer, as the
 // composite window captions it, in cm.
 QString LibraryLayerLimitText(const QString& name, const QString& layer, const QString& caption,
@@ -106,6 +117,8 @@ QString LibraryLayerLimitText(const QString& name, const QString& layer, const Q
 // there (limit empty: the file's value did not read) or the file's figure
 // beyond the limit of its field, and the user's library takes neither.
 QString LibraryConfirmRefusedText(const QString& name, const QString& caption, const QString& limit);
+// The same for a value the file's sub-block gives no line for.
+QString LibraryConfirmMissingText(const QString& name, const QString& caption);
 // A merged file's library entry that the open project holds otherwise under
 // the same identity: the merged elements take it as their file gives it,
 // under the identity it is kept apart under (name, new identity).

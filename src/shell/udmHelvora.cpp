@@ -160,7 +160,7 @@ TdmHelvora::TdmHelvora(QObject* parent)
         QStringList errors;
         for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems) {
             const QString& how = check.at(i);
-            if (how != QLatin1String(lhUnread) && how != QLatin1String(lhLimit))
+            if (how != QLatin1String(lhUnread) && how != QLatin1String(lhLimit) && how != QLatin1String(lhMissing))
                 continue;
             const QString& id = check.at(i + 2);
             const QString& key = check.at(i + 5);
@@ -171,8 +171,11 @@ TdmHelvora::TdmHelvora(QObject* parent)
                     refusal = LibraryConfirmRefusedText(m->DisplayName(), TMaterial::ValueCaption(key), limit);
             } else if (check.at(i + 1) == QLatin1String(lkGlazing)) {
                 if (const TGlazing* g = dm->m_glazings->FindGlazing(id); g && g->HoldsUnreadValue)
-                    refusal = LibraryConfirmRefusedText(g->GetName(dm->m_glazings->CurrentLanguage()),
-                                                        TGlazing::ValueCaption(key), limit);
+                    refusal = how == QLatin1String(lhMissing)
+                                  ? LibraryConfirmMissingText(g->GetName(dm->m_glazings->CurrentLanguage()),
+                                                              TGlazing::ValueCaption(key))
+                                  : LibraryConfirmRefusedText(g->GetName(dm->m_glazings->CurrentLanguage()),
+                                                              TGlazing::ValueCaption(key), limit);
             }
             if (!refusal.isEmpty() && !errors.contains(refusal))
                 errors.append(refusal);

@@ -636,8 +636,11 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
             (*mark)[at + 6] = value.at(6);
             (*mark)[at + 7] = value.at(7);
         }
-        // Values that did not read were told where the file gives them.
-        if (value.at(0) != QLatin1String(lhUnread) && value.at(0) != QLatin1String(lhLimit))
+        // Values that did not read, or that the file gave no line for, were
+        // told at their block.
+        if (value.at(0) != QLatin1String(lhUnread) && value.at(0) != QLatin1String(lhLimit)
+            && value.at(0) != QLatin1String(lhMissing)
+            && !(value.at(1) == QLatin1String(lkGlazing) && value.at(6).isEmpty()))
             told.append(mark->mid(at, LibraryMarkItems));
     }
     const QString line = tell ? LibraryCopyLine(building.Name(), told) : QString();
@@ -701,6 +704,17 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
                 const bool held = heldNow(value, now);
                 const QString& taken = value.at(3).isEmpty() ? now.Value : now.InRun;
                 if (held && (taken != value.at(7) || (read && !readAgain(value)))) {
+                    dropped = true;
+                    continue;
+                }
+            }
+            // A figure the file gave no line for that the user has entered
+            // since, or that the file just read gives.
+            if (value.at(0) == QLatin1String(lhMissing)) {
+                TLibraryEntryValue now;
+                const bool held = value.at(1) == QLatin1String(lkGlazing)
+                                  && m_glazings->EntryValue(value.at(2), value.at(5), now);
+                if (held && (!now.PutInPlace || (read && !readAgain(value)))) {
                     dropped = true;
                     continue;
                 }
@@ -898,6 +912,21 @@ QHash<QString, QString> UnreadLibraryTexts(const TElement& building, const QStri
                     texts.insert(check.at(i + 5).toUpper(), check.at(i + 6));
     return texts;
 }
+
+// The figures of the library entry that the file read gave no line for,
+// while the building's mark holds them (upper-cased keys): written with no
+// line again, never as the figure put in their place.
+QSet<QString> MissingLibraryKeys(const TElement& building, const QString& kind, const QString& id)
+{
+    QSet<QString> keys;
+    for (const QStringList& check : building.ImportChecks())
+        if (check.value(0) == QLatin1String(ikLibraryCopy))
+            for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems)
+                if (check.at(i) == QLatin1String(lhMissing) && check.at(i + 1) == kind
+                    && check.at(i + 2).compare(id, Qt::CaseInsensitive) == 0)
+                    keys.insert(check.at(i + 5).toUpper());
+    return keys;
+}
 } // namespace
 
 void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
@@ -921,7 +950,9 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
         writer.WriteLine(QStringLiteral("BEGIN GLAZINGS"));
         for (const QString& id : glazings)
             if (const TGlazing* g = m_glazings->FindGlazing(id))
-                g->WriteBlock(writer, UnreadLibraryTexts(*building, QLatin1String(lkGlazing), g->uqID));
+                g->WriteBlock(writer, UnreadLibraryTexts(*building, QLatin1String(lkGlazing), g->uqID),
+                              g->HoldsUnreadValue ? MissingLibraryKeys(*building, QLatin1String(lkGlazing), g->uqID)
+                                                  : QSet<QString>());
         writer.WriteLine(QStringLiteral("END"));
     }
 

@@ -221,6 +221,48 @@ TEST_F(Glazings, AUserFileRowCutShortIsKeptAsWritten)
     EXPECT_NE(reread.FindGlazing(QStringLiteral("{U-1}")), nullptr);
 }
 
+// A row of the user's file that gives no figure for U, g, g at normal
+// incidence or the light transmittance is told at start at its file, line
+// and caption and left out; a store of a glazing of its identity adds a row
+// of its own, and the row stays as written.
+TEST_F(Glazings, AUserFileRowLackingAFigureIsToldAndKeptAsWritten)
+{
+    const QByteArray whole = "\"U-1\",\"a\",\"b\",\"c\",\"d\",0.5,0.5,1,0.5,1,8,0,\"\",\"\"\r\n";
+    const struct {
+        const char* what;
+        QByteArray row;
+        QString caption;
+    } cases[] = {
+        {"U", "\"U-2\",\"a\",\"b\",\"c\",\"d\",0.5,0.5,,0.5,1,8,0,\"\",\"\"\r\n", QStringLiteral("U\u00a0: coefficient")},
+        {"g", "\"U-2\",\"a\",\"b\",\"c\",\"d\",,0.5,1,0.5,1,8,0,\"\",\"\"\r\n", QStringLiteral("Gg\u00a0: transmission")},
+        {"g normal", "\"U-2\",\"a\",\"b\",\"c\",\"d\",0.5,,1,0.5,1,8,0,\"\",\"\"\r\n", QStringLiteral("Gp\u00a0: transmission")},
+        {"light", "\"U-2\",\"a\",\"b\",\"c\",\"d\",0.5,0.5,1,,1,8,0,\"\",\"\"\r\n", QStringLiteral("TLum\u00a0: coefficient")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray written = Gl3((whole + c.row).constData());
+        const QString path = Write(QStringLiteral("customs.GL3"), written);
+        TGlazingList list;
+        QStringList errors;
+        EXPECT_FALSE(list.LoadFromFile(path, &errors));
+        EXPECT_EQ(list.FindGlazing(QStringLiteral("{U-2}")), nullptr);
+        EXPECT_NE(list.FindGlazing(QStringLiteral("{U-1}")), nullptr);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("ligne 3")) && errors[0].contains(c.caption)
+                    && errors[0].contains(QStringLiteral("customs.GL3")))
+            << errors[0].toStdString();
+        TGlazing given(&list);
+        given.uqID = QStringLiteral("{U-2}");
+        given.U = 2;
+        QString error;
+        ASSERT_TRUE(list.SaveUserGlazing(given, &error)) << error.toStdString();
+        const QByteArray saved = testsupport::ReadBytes(path);
+        EXPECT_TRUE(saved.startsWith(written)) << saved.constData();
+        ASSERT_TRUE(list.RemoveUserGlazing(QStringLiteral("{U-2}"), &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(path), written);
+    }
+}
+
 // A user file whose rows give no identity cannot be taken: told at start,
 // and neither a store nor a delete writes over it.
 TEST_F(Glazings, AUserFileWithoutIdentitiesIsNeverWritten)
@@ -395,9 +437,12 @@ TEST_F(Glazings, FiguresThatDoNotReadAreGivenBackAndKeptFromTheUserFile)
     shipped->SrcType = gsStandard;
     lib.AddObject(QStringLiteral("{AAAA-1}"), std::move(shipped));
     QStringList copies;
-    TBlockReader reader({"  BEGIN {AAAA-1}", "    display-fr=Double du projet", "    Kie=1,1", "    Gg=0.6", "  END",
-                         "  BEGIN {NEW-1}", "    display-fr=Neuf", "    Kie=0.9", "    Gg=nan", "  END",
-                         "  BEGIN {NEW-2}", "    display-fr=Lisible", "    Kie=0.8", "  END", "END"},
+    TBlockReader reader({"  BEGIN {AAAA-1}", "    display-fr=Double du projet", "    Kie=1,1", "    Gg=0.6", "    Gp=0",
+                         "    TLum=0", "  END",
+                         "  BEGIN {NEW-1}", "    display-fr=Neuf", "    Kie=0.9", "    Gg=nan", "    Gp=0.6", "    TLum=0.7",
+                         "  END",
+                         "  BEGIN {NEW-2}", "    display-fr=Lisible", "    Kie=0.8", "    Gg=0.5", "    Gp=0.6",
+                         "    TLum=0.7", "  END", "END"},
                         2, QStringLiteral("test.bld"));
     lib.ReadBlock(reader, nullptr, &copies);
     EXPECT_EQ(copies, QStringList({"Unread", "Glazing", "{AAAA-1}", "", "Double du projet", "Kie", "1,1", "1.1",  //

@@ -13,6 +13,7 @@
 #include "libraries/uTableFileRecords.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
+#include "envelope/uElemItemWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -1903,4 +1904,150 @@ TEST_F(ProjectLibrarySetTest, AnImpossibleFigureOfABlockIsNamedAndNeverTaken)
     Module().CloseProject(false);
     Restart();
     EXPECT_EQ(LayersOf(office), officeLayers);
+}
+
+// A glazing block that gives no line for one of its figures (U, g, g at
+// normal incidence, light transmittance) is named at its block by the
+// figure's caption; a glazing new to the library holds the project on the
+// check list, its Confirm is refused and nothing of it enters the user's
+// files; a save gives the figure no line again, so that the saved file tells
+// it again. A glazing the library holds is calculated with the library's
+// figure, which the check list names.
+TEST_F(ProjectLibrarySetTest, AMissingFigureOfABlockIsNamedAndNeverTaken)
+{
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString caption;
+    } cases[] = {
+        {"U", "    Kie=1.1\r\n", QStringLiteral(u"U\u00a0: coefficient de transmission thermique [W/(m²·K)]")},
+        {"g", "    Gg=0.57\r\n", QStringLiteral(u"Gg\u00a0: transmission énergétique globale")},
+        {"g normal", "    Gp=0.63\r\n", QStringLiteral(u"Gp\u00a0: transmission énergétique perpendiculaire")},
+        {"light", "    TLum=0.8\r\n", QStringLiteral(u"TLum\u00a0: coefficient de transmission lumineuse")},
+    };
+    ASSERT_TRUE(Open(Maison()));
+    const double own = Demand();
+    Module().CloseProject(false);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QByteArray bare = QByteArray(kFreshGlazing).mid(1, 36);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = MaisonWithFreshEntries("1800", "1.1");
+        ASSERT_EQ(bytes.count(c.line), 1);
+        bytes.replace(c.line, "");
+        ASSERT_TRUE(Open(bytes));
+        const QStringList named = Module().Warnings().filter(c.caption);
+        ASSERT_EQ(named.size(), 1) << Warnings().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("Double vitrage"))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("manque"))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().contains(QStringLiteral("ligne"))) << named.first().toStdString();
+        EXPECT_FALSE(named.first().contains(QStringLiteral("Kie"))) << named.first().toStdString();
+        const QStringList lines = CheckList();
+        EXPECT_FALSE(lines.filter(c.caption).isEmpty()) << lines.join(u'\n').toStdString();
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+        port.errors.clear();
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        ASSERT_EQ(port.errors.size(), 1);
+        EXPECT_TRUE(port.errors.first().contains(c.caption)) << port.errors.first().toStdString();
+        EXPECT_EQ(CheckList(), lines);
+        const QString file = File(QStringLiteral("Sauve.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray block = SubBlock(testsupport::ReadBytes(file), kFreshGlazing);
+        EXPECT_FALSE(block.contains(c.line.trimmed().split('=').first() + "=")) << block.toStdString();
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_EQ(Module().Warnings().filter(c.caption).size(), 1) << Warnings().toStdString();
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        Module().CloseProject(false);
+        Restart();
+        EXPECT_FALSE(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3"))).contains(bare));
+        PutBack(files);
+        Restart();
+    }
+
+    // The library's glazing: its figure is used and named.
+    QByteArray held = Maison();
+    held.replace("    Kie=1.1\r\n", "");
+    ASSERT_TRUE(Open(held));
+    EXPECT_EQ(Module().Warnings().filter(cases[0].caption).size(), 1) << Warnings().toStdString();
+    const QStringList lines = CheckList();
+    EXPECT_FALSE(lines.filter(cases[0].caption).isEmpty()) << lines.join(u'\n').toStdString();
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), own, 1e-9);
+}
+
+// A window that names a glazing neither the library nor the project's
+// blocks hold is calculated with the standard glazing, which is told at the
+// opening and on the check list (the window, the glazing asked for and the
+// one used) and marks the project changed; a save writes the name the file
+// held, so that an office whose library holds that glazing finds it again
+// at the next opening. Only the user's choice in the window replaces it.
+TEST_F(ProjectLibrarySetTest, AWindowsGlazingTheLibraryLacksKeepsItsName)
+{
+    ASSERT_TRUE(Open(Maison()));
+    const double own = Demand();
+    Module().CloseProject(false);
+    const QByteArray given = QByteArray("glz_type         = ") + kGlazing + "\r\n";
+    const QByteArray asked = QByteArray("glz_type         = ") + kFreshGlazing + "\r\n";
+    QByteArray bytes = Maison();
+    ASSERT_EQ(bytes.count(given), 5);
+    bytes.replace(bytes.indexOf(given), given.size(), asked);
+    const QString window = QStringLiteral(u"Fenêtres séjour");
+    const QString standard = QStringLiteral(u"Double vitrage isolant basse émissivité, argon (4-16-4)");
+    const QString bare = QString::fromLatin1(kFreshGlazing);
+
+    ASSERT_TRUE(Open(bytes));
+    const QStringList told = Module().Warnings().filter(window);
+    ASSERT_EQ(told.size(), 1) << Warnings().toStdString();
+    EXPECT_TRUE(told.first().contains(bare) && told.first().contains(standard)) << told.first().toStdString();
+    const QStringList lines = CheckList().filter(window);
+    ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(bare) && lines.first().contains(standard)) << lines.first().toStdString();
+    EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+    EXPECT_FALSE(Module().IsReadyForCalculation(false));
+    Module().ProjectBuilding()->FindByName(window, false)->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), own, 1e-9);   // the standard glazing is the sample's
+    const QString file = File(QStringLiteral("Sauve.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_EQ(testsupport::ReadBytes(file).count(asked), 1);
+    Module().CloseProject(false);
+
+    // Opened again, it is told again.
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_EQ(Module().Warnings().filter(window).size(), 1) << Warnings().toStdString();
+    EXPECT_EQ(CheckList().filter(window).size(), 1) << CheckList().join(u'\n').toStdString();
+    Module().CloseProject(false);
+
+    // In an office whose library holds it, the window takes it.
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1"), QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    Restart();
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().filter(window).isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    auto* opened = dynamic_cast<TElemItemWindow*>(Module().ProjectBuilding()->FindByName(window, false));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->GetGlazing(), nullptr);
+    EXPECT_EQ(opened->GetGlazing()->uqID, bare);
+    Module().CloseProject(false);
+
+    // The user's choice in the window replaces the name.
+    Restart();
+    QFile::remove(File(QStringLiteral("GLZ/customs.GL3")));
+    Restart();
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    auto* chosen = dynamic_cast<TElemItemWindow*>(Module().ProjectBuilding()->FindByName(window, false));
+    ASSERT_NE(chosen, nullptr);
+    chosen->SetGlazing(Module().Glazings().FindGlazing(QLatin1String(kGlazing)), false, true, true);
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_EQ(testsupport::ReadBytes(file).count(asked), 0);
+    EXPECT_EQ(testsupport::ReadBytes(file).count(given), 5);
 }

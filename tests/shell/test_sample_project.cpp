@@ -820,8 +820,10 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
 TEST_F(LibraryMarksTest, AnEntryWithoutANameIsToldByOneName)
 {
     const QByteArray glazings = "FILE_VERSION=2\r\nBEGIN GLAZINGS\r\n"
-                                "  BEGIN {433E0CD6-4041-405F-A778-90076EC7A0DB}\r\n    Kie=abc\r\n  END\r\n"
-                                "  BEGIN {7E57C0DE-0000-4000-8000-00000000B1A5}\r\n    Kie=abc\r\n  END\r\n"
+                                "  BEGIN {433E0CD6-4041-405F-A778-90076EC7A0DB}\r\n    Kie=abc\r\n"
+                                "    Gg=0.57\r\n    Gp=0.63\r\n    TLum=0.8\r\n  END\r\n"
+                                "  BEGIN {7E57C0DE-0000-4000-8000-00000000B1A5}\r\n    Kie=abc\r\n"
+                                "    Gg=0.57\r\n    Gp=0.63\r\n    TLum=0.8\r\n  END\r\n"
                                 "END\r\nBEGIN BUILDING\r\n  Name = P\r\nEND\r\n";
     const struct {
         const char* project;
