@@ -822,12 +822,25 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         // open project alone: a merged file's is kept apart from it.
         const bool apart = held && m_merging && held->HoldsUnreadValue;
         if (apart) {
+            // Named with the merged file, wherever it is met. A copy an
+            // earlier merge kept apart alike serves the file's elements:
+            // nothing enters, nothing is told. (Only a copy whose every
+            // figure read, within its limit.)
+            const bool whole = std::none_of(TGlazing::ValueKeys().begin(), TGlazing::ValueKeys().end(), [&](const QString& key) {
+                double v = 0;
+                return figures.contains(key)
+                       && (!TryTextToFloat(TrimBlanks(figures.value(key)), v) || !std::isfinite(v)
+                           || !GlazingValueBeyondLimit(key, v).isEmpty());
+            });
+            const QString given = glazing->GetName(CurrentLanguage());
+            if (const TGlazing* copy = NameKeptApart(*glazing, file.FileName(), whole)) {
+                m_renamed.insert(id.toUpper(), copy->uqID);
+                continue;
+            }
             glazing->uqID = TGlazing::NewUqID();
             m_renamed.insert(id.toUpper(), glazing->uqID);
-            // Named with the merged file, wherever it is met.
-            const QString given = glazing->GetName(CurrentLanguage());
-            for (QString& name : glazing->Names)
-                name = MergedEntryApartName(name, file.FileName());
+            if (whole)
+                m_keptApart.insert(glazing->uqID.toUpper());
             if (TCoreServices* core = Core())
                 core->AddWarning(MergedEntryApartText(given, glazing->GetName(CurrentLanguage()), file.FileName(),
                                                       glazing->uqID));
@@ -918,6 +931,39 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         EndProjectRead(true, table);
 }
 
+const TGlazing* TGlazingList::NameKeptApart(TGlazing& fresh, const QString& fileName, bool alike)
+{
+    const QStringList given = fresh.Names;
+    const auto same = [&fresh](const TGlazing& copy) {
+        return copy.Gg == fresh.Gg && copy.Gp == fresh.Gp && copy.U == fresh.U && copy.TLum == fresh.TLum
+               && copy.Type == fresh.Type && copy.SrcType == fresh.SrcType && copy.idNorme == fresh.idNorme
+               && copy.Supplier == fresh.Supplier;
+    };
+    for (int number = 1;; ++number) {
+        QStringList names = given;
+        for (QString& name : names)
+            name = MergedEntryApartName(name, fileName, number);
+        // Another glazing that shows one of these names in its language.
+        bool shown = false;
+        for (const TEntry& entry : m_items) {
+            const TGlazing& other = *entry.glazing;
+            bool clash = false;
+            for (qsizetype i = 0; !clash && i < names.size(); ++i)
+                clash = !names.at(i).isEmpty() && names.at(i).compare(other.Names.value(i), Qt::CaseInsensitive) == 0;
+            if (!clash)
+                continue;
+            if (alike && other.Names == names && other.HoldsUnreadValue && m_keptApart.contains(other.uqID.toUpper())
+                && same(other))
+                return &other;
+            shown = true;
+        }
+        if (!shown) {
+            fresh.Names = names;
+            return nullptr;
+        }
+    }
+}
+
 void TGlazingList::BeginProjectRead(bool merge, const QStringList& openUses)
 {
     m_reading = true;
@@ -959,6 +1005,8 @@ bool TGlazingList::ForgetProject(TMemTable* table)
     // library as the file holds it.
     const QSet<QString> brought = std::move(m_projectBrought);
     m_projectBrought.clear();
+    // The copies kept apart at its merges leave with it.
+    m_keptApart.clear();
     return RemoveWhere(
         [this, &brought](const TGlazing* g) {
             return g->HoldsUnreadValue || (brought.contains(g->uqID.toUpper()) && !UserFileHolds(g));

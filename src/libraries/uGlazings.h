@@ -313,6 +313,15 @@ private:
     std::vector<const TGlazing*> m_openUses;
     std::vector<const TGlazing*> m_readAdded;
     QHash<QString, QString> m_renamed;
+    // The copies (upper-cased identities) merges of the run kept apart whose
+    // every figure read: a later merge giving the glazing alike takes the copy.
+    QSet<QString> m_keptApart;
+    // The names a merged file's glazing kept apart takes (fresh, named as
+    // its file gives it): its names with the file's, then with the file's
+    // and 2, 3, ..., the first that no other glazing shows. With alike, a
+    // copy kept apart of those very names and of the same figures is
+    // returned (the names stay as they were); else nullptr, fresh named.
+    const TGlazing* NameKeptApart(TGlazing& fresh, const QString& fileName, bool alike);
     // The glazings (upper-cased identities) whose last store failed.
     QSet<QString> m_unstored;
     // The glazings (upper-cased identities) the run's readings added.

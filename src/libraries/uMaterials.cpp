@@ -795,6 +795,15 @@ struct QueuedComposite {
     // the identity the file gives it (an old number, maybe).
     std::unique_ptr<TMaterial> fresh;
     QString fileId;
+    // Kept apart by this reading: the names the file gives it, the line
+    // that tells it, and whether its copy is settled, or a copy an earlier
+    // merge kept apart alike serves in its place.
+    bool apart = false;
+    QStringList givenNames;
+    QString givenName;
+    qsizetype told = -1;
+    bool settled = false;
+    bool reused = false;
 };
 
 // A composite's layers by material identity and thickness, to compare.
@@ -906,7 +915,52 @@ void UpdateTableRow(TMemTable& table, TMaterial* m)
     }
 }
 
+// A copy kept apart by an earlier merge that holds what a merged file's
+// entry kept apart holds (fresh; for a composite, the layers it resolves
+// to, layerKeys), but for its identity and names.
+bool AlikeApart(const TMaterial& copy, const TMaterial& fresh, const QStringList& layerKeys)
+{
+    if (copy.idGroup != fresh.idGroup || copy.Reference != fresh.Reference || copy.Code1 != fresh.Code1
+        || copy.Code2 != fresh.Code2 || copy.BackQBColor != fresh.BackQBColor || copy.FillCStyle != fresh.FillCStyle
+        || copy.LCACode != fresh.LCACode || !copy.GivenLayers.empty() || copy.IsComposite() != !layerKeys.isEmpty())
+        return false;
+    if (copy.IsComposite())
+        return LayerKeys(copy.Layers()) == layerKeys;
+    return std::all_of(std::begin(kBlockValues), std::end(kBlockValues),
+                       [&](const auto& value) { return copy.*value.second == fresh.*value.second; });
+}
+
 } // namespace
+
+TMaterial* TMaterialList::NameKeptApart(TMaterial& fresh, const QString& fileName,
+                                        const std::function<bool(const TMaterial&)>& alike)
+{
+    const QStringList given = fresh.names;
+    for (int number = 1;; ++number) {
+        QStringList names = given;
+        for (QString& name : names)
+            name = MergedEntryApartName(name, fileName, number);
+        // Another entry that shows one of these names in its language.
+        bool shown = false;
+        for (const auto& item : m_items) {
+            if (item.get() == &fresh)
+                continue;
+            bool same = false;
+            for (qsizetype i = 0; !same && i < names.size(); ++i)
+                same = !names.at(i).isEmpty() && names.at(i).compare(item->names.value(i), Qt::CaseInsensitive) == 0;
+            if (!same)
+                continue;
+            if (alike && item->names == names && item->HoldsUnreadValue
+                && m_keptApart.contains(MaterialIdKey(item->uqID)) && alike(*item))
+                return item.get();
+            shown = true;
+        }
+        if (!shown) {
+            fresh.names = names;
+            return nullptr;
+        }
+    }
+}
 
 void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* copies)
 {
@@ -1052,11 +1106,21 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             // merged file's plain one, under whatever identity, is kept
             // apart from it.
             if (existing && m_merging && existing->HoldsUnreadValue && !isComposite) {
+                // Named with the merged file, wherever it is met. A copy an
+                // earlier merge kept apart alike serves the file's elements:
+                // nothing enters, nothing is told.
+                const bool whole = unread.isEmpty() && beyond.empty() && flagRead;
+                if (const TMaterial* copy =
+                        NameKeptApart(*m, f.FileName(), whole ? std::function<bool(const TMaterial&)>(
+                                                                    [&m](const TMaterial& c) { return AlikeApart(c, *m, {}); })
+                                                              : nullptr)) {
+                    m_renamed.insert(MaterialIdKey(fileId), copy->uqID);
+                    continue;
+                }
                 m_renamed.insert(MaterialIdKey(fileId), TMaterial::NewUqID());
                 id = m_renamed.value(MaterialIdKey(fileId));
-                // Named with the merged file, wherever it is met.
-                for (QString& name : m->names)
-                    name = MergedEntryApartName(name, f.FileName());
+                if (whole)
+                    m_keptApart.insert(MaterialIdKey(id));
                 warnings.append(MergedEntryApartText(fileName, m->DisplayName(), f.FileName(), id));
                 fileName = m->DisplayName();
                 existing = nullptr;
@@ -1197,9 +1261,13 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             q.fresh->OldName.clear();
             q.fresh->Locked = false;
             m_renamed.insert(MaterialIdKey(q.fileId), q.fresh->uqID);
-            // Named with the merged file, wherever it is met.
+            // Named with the merged file, wherever it is met (settled below).
+            q.apart = true;
+            q.givenNames = q.fresh->names;
+            q.givenName = q.fileName;
             for (QString& name : q.fresh->names)
                 name = MergedEntryApartName(name, f.FileName());
+            q.told = warnings.size();
             warnings.append(MergedEntryApartText(q.fileName, q.fresh->DisplayName(), f.FileName(), q.fresh->uqID));
             q.fileName = q.fresh->DisplayName();
             q.id = q.fresh->uqID;
@@ -1210,9 +1278,62 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             more = true;
         }
     }
+    // Each composite kept apart, once the copies its layers resolve to are
+    // settled (inner ones first; a cycle, which is never alike, at last): a
+    // copy an earlier merge kept apart alike (its names, values and layers
+    // resolved through the same entries) serves the file's elements in its
+    // place, and nothing of it enters nor is told; otherwise it is named
+    // apart from every other entry.
+    const auto unsettled = [&queued](const QString& id) {
+        return std::any_of(queued.begin(), queued.end(), [&id](const QueuedComposite& q) {
+            return q.apart && !q.settled && MaterialIdKey(q.id) == MaterialIdKey(id);
+        });
+    };
+    for (bool more = true, force = false; more;) {
+        more = false;
+        bool waiting = false;
+        for (QueuedComposite& q : queued) {
+            if (!q.apart || q.settled)
+                continue;
+            const QStringList ids = renamed(q.ids);
+            if (!force && std::any_of(ids.begin(), ids.end(), [&](const QString& id) {
+                    return MaterialIdKey(id) != MaterialIdKey(q.id) && unsettled(id);
+                })) {
+                waiting = true;
+                continue;
+            }
+            q.settled = true;
+            more = true;
+            TMaterial* m = FindMaterial(q.id);
+            const FileLayers layers = ReadFileLayers(*this, m, ids, q.thicknesses, fileNames);
+            const QStringList keys = LayerKeys(layers.taken);
+            m->names = q.givenNames;
+            const TMaterial* copy = NameKeptApart(
+                *m, f.FileName(),
+                layers.whole && !force
+                    ? std::function<bool(const TMaterial&)>([&](const TMaterial& c) { return AlikeApart(c, *m, keys); })
+                    : nullptr);
+            if (copy) {
+                m_renamed.insert(MaterialIdKey(q.fileId), copy->uqID);
+                warnings[q.told].clear();
+                added.erase(std::find(added.begin(), added.end(), m));
+                m_readAdded.erase(std::find(m_readAdded.begin(), m_readAdded.end(), m));
+                RemoveItems({m}, nullptr);
+                q.id = copy->uqID;
+                q.reused = true;
+                continue;
+            }
+            if (layers.whole)
+                m_keptApart.insert(MaterialIdKey(m->uqID));
+            warnings[q.told] = MergedEntryApartText(q.givenName, m->DisplayName(), f.FileName(), m->uqID);
+            q.fileName = m->DisplayName();
+        }
+        if (!more && waiting)
+            more = force = true;
+    }
 
     for (const QueuedComposite& q : queued) {
-        TMaterial* m = FindMaterial(q.id);
+        TMaterial* m = q.reused ? nullptr : FindMaterial(q.id);
         if (!m)
             continue;
         FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
@@ -1287,6 +1408,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             table->sortOn(QStringLiteral("name"));
     }
 
+    // (Lines of copies an earlier merge kept apart alike: nothing to tell.)
+    warnings.removeAll(QString());
     if (own)
         EndProjectRead(!failure && ended, table, &warnings);
     if (TCoreServices* core = Core())
@@ -1378,6 +1501,8 @@ void TMaterialList::ForgetProject(TMemTable* table)
     // the files hold it.
     const QSet<QString> brought = std::move(m_projectBrought);
     m_projectBrought.clear();
+    // The copies kept apart at its merges leave with it.
+    m_keptApart.clear();
     const auto untaken = [this, &brought](const TMaterial* m) {
         return brought.contains(MaterialIdKey(m->uqID)) && !m->StandardFileEntry && !UserFilesTake(m);
     };

@@ -557,6 +557,16 @@ private:
     }
     bool m_blockRead = false;   // a MATERIALS block was read in it
     QHash<QString, QString> m_renamed;
+    // The copies (upper-cased identities) merges of the run kept apart whose
+    // every value read: a later merge giving the entry alike takes the copy.
+    QSet<QString> m_keptApart;
+    // The names a merged file's entry kept apart takes (fresh, named as its
+    // file gives it): its names with the file's, then with the file's and 2,
+    // 3, ..., the first that no other entry shows. When alike is given and a
+    // copy kept apart of those very names is alike, that copy is returned
+    // (the names stay as they were); else nullptr, fresh named.
+    TMaterial* NameKeptApart(TMaterial& fresh, const QString& fileName,
+                             const std::function<bool(const TMaterial&)>& alike);
     // A composite short of a layer takes its layers as given when the
     // library holds each of them and usable allows it; true when it did.
     bool ResolveGivenLayers(TMaterial* composite, const std::function<bool(const TMaterial*)>& usable);

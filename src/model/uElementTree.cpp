@@ -1177,17 +1177,21 @@ QString MergedEntryApartText(const QString& name, const QString& id)
                       {Variant(name), Variant(id)});
 }
 
-QString MergedEntryApartName(const QString& name, const QString& fileName)
+QString MergedEntryApartName(const QString& name, const QString& fileName, int number)
 {
     const QString file = QFileInfo(fileName).fileName();
     if (file.isEmpty())
         return name;
-    const QString suffix = QStringLiteral(" (") + file + u')';
+    const QString plain = QStringLiteral(" (") + file + u')';
+    const QString suffix = number > 1 ? QStringLiteral(" (") + file + QStringLiteral(", ") + QString::number(number) + u')'
+                                      : plain;
     if (name.endsWith(suffix))
         return name;
+    // A name that already says the file takes the number in its place.
+    const QString given = number > 1 && name.endsWith(plain) ? name.chopped(plain.size()) : name;
     // Within the names the library files hold: the file's name is kept whole.
     constexpr qsizetype maxName = 100;
-    return (name.left(std::max<qsizetype>(0, maxName - suffix.size())).trimmed() + suffix).trimmed();
+    return (given.left(std::max<qsizetype>(0, maxName - suffix.size())).trimmed() + suffix).trimmed();
 }
 
 QString MergedEntryApartText(const QString& name, const QString& apartName, const QString& fileName,

@@ -126,7 +126,9 @@ QString MergedEntryApartText(const QString& name, const QString& id);
 // The name of a merged file's entry kept apart, so that every list and line
 // tells it from the open project's: its name with the merged file's name
 // (fileName, a path), within the 100 characters a library file's name holds.
-QString MergedEntryApartName(const QString& name, const QString& fileName);
+// A number from 2 on follows the file's name: the name of a copy kept apart
+// from a file of that name that gives the entry otherwise than an earlier one.
+QString MergedEntryApartName(const QString& name, const QString& fileName, int number = 1);
 // The same as MergedEntryApartText, naming the merged file and the name the
 // entry is kept apart under.
 QString MergedEntryApartText(const QString& name, const QString& apartName, const QString& fileName,

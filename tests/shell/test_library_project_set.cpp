@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -1080,6 +1081,121 @@ TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberWallApartAsAnyOther)
         Module().CloseProject(false);
         PutBack(files);
         Restart();
+    }
+}
+
+// A file merged again, or another file of the same name that gives the
+// entries kept apart the same way (a material and a glazing whose open
+// project's values were put in place, the office's wall, a nested wall at
+// any order of its block), finds the copies the first merge kept apart: its
+// zone takes them, nothing enters the lists and nothing is told kept apart
+// again. A file of that name that gives them otherwise gets copies of its
+// own, told, whose names the user tells from the first ones; merged again,
+// it finds those. The open project's zone and lines stay as they were, and
+// the project saved gives every zone its figure in a fresh run.
+TEST_F(ProjectLibrarySetTest, AMergeAgainFindsTheCopiesKeptApartAlike)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B4}";
+    const QMap<QString, QByteArray> bare = LibraryFiles();
+    const struct {
+        const char* what;
+        QByteArray office;   // what the office's library holds, when anything
+        QByteArray open;
+        QByteArray merged;
+        QByteArray other;    // the same entries given otherwise
+    } cases[] = {
+        {"a material and a glazing put in place", QByteArray(), MaisonWithFreshEntries("abc", "abc"),
+         MaisonWithFreshEntries("1800", "1.1"), MaisonWithFreshEntries("2100", "1.4")},
+        {"the office's wall", MaisonWithOwnWall(wall, "0.175,0.16"), MaisonWithOwnWall(wall, "0.175,0.16"),
+         MaisonWithOwnWall(wall, "0.175,0.08"), MaisonWithOwnWall(wall, "0.175,0.12")},
+        {"a nested wall, outer first", QByteArray(), MaisonWithNestedWall(3, false, "0.16"),
+         MaisonWithNestedWall(3, false, "0.08"), MaisonWithNestedWall(3, false, "0.12")},
+        {"a nested wall, inner first", QByteArray(), MaisonWithNestedWall(3, true, "0.16"),
+         MaisonWithNestedWall(3, true, "0.08"), MaisonWithNestedWall(3, true, "0.12")},
+    };
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("b"))));
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("c"))));
+    // The names of the entries named with the merged file, in both lists.
+    const auto apartNames = [this] {
+        QStringList names;
+        const std::pair<TMemTable*, const char*> lists[] = {{&Module().MaterialTable(), "name"},
+                                                            {&Module().GlazingTable(), "Name"}};
+        for (const auto& [table, field] : lists)
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (const QString name = table->asText(row, QLatin1String(field)); name.contains(QLatin1String("Autre.bld")))
+                    names.append(name);
+        names.sort();
+        return names;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack(bare);
+        Restart();
+        const QMap<QString, QByteArray> files = c.office.isEmpty() ? bare : OfficeHoldsItsEntries(c.office);
+        const double mergedDemand = DemandAlone(c.merged, files);
+        const double otherDemand = DemandAlone(c.other, files);
+        ASSERT_TRUE(Open(c.open, QStringLiteral("Ouvert.bld")));
+        const double openDemand = Demand();
+        ASSERT_GT(std::abs(openDemand - mergedDemand), 1);
+        ASSERT_GT(std::abs(otherDemand - mergedDemand), 1);
+        const QStringList openLines = CheckList();
+        const QMap<QString, QByteArray> opened = LibraryFiles();
+        ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("b/Autre.bld")), c.merged));
+        ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("c/Autre.bld")), c.other));
+        ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("Autre.bld")), c.merged));
+
+        // Merges the file; the lines told kept apart.
+        const auto merge = [this](const QString& file) {
+            const qsizetype before = Module().Warnings().size();
+            Module().ImportZones(file);
+            return Module().Warnings().mid(before).filter(QStringLiteral(u"une identité à elle"));
+        };
+        const QStringList first = merge(File(QStringLiteral("b/Autre.bld")));
+        ASSERT_FALSE(first.isEmpty()) << Warnings().toStdString();
+        const QStringList names = apartNames();
+        ASSERT_EQ(names.size(), first.size());
+        const int materials = Module().Materials().Count();
+        const int glazings = Module().Glazings().Count();
+        std::vector<double> demands{openDemand, mergedDemand};
+        // Again, and the same file under another folder.
+        for (const char* again : {"b/Autre.bld", "Autre.bld"}) {
+            SCOPED_TRACE(again);
+            EXPECT_TRUE(merge(File(QLatin1String(again))).isEmpty()) << Warnings().toStdString();
+            EXPECT_EQ(apartNames(), names);
+            EXPECT_EQ(Module().Materials().Count(), materials);
+            EXPECT_EQ(Module().Glazings().Count(), glazings);
+            demands.push_back(mergedDemand);
+            EXPECT_TRUE(ZoneDemandsAre(demands));
+        }
+        // Given otherwise: copies of its own, each name read apart.
+        const QStringList other = merge(File(QStringLiteral("c/Autre.bld")));
+        EXPECT_EQ(other.size(), first.size()) << Warnings().toStdString();
+        const QStringList both = apartNames();
+        EXPECT_EQ(both.size(), 2 * names.size()) << both.join(u'\n').toStdString();
+        // The first copies keep their names, the new ones say their number
+        // after the file's name.
+        for (const QString& name : names) {
+            EXPECT_TRUE(both.contains(name)) << name.toStdString();
+            EXPECT_TRUE(both.contains(name.chopped(1) + QStringLiteral(", 2)"))) << both.join(u'\n').toStdString();
+        }
+        for (const QString& name : both)
+            EXPECT_EQ(std::count_if(both.begin(), both.end(),
+                                    [&name](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; }),
+                      1)
+                << name.toStdString();
+        demands.push_back(otherDemand);
+        EXPECT_TRUE(ZoneDemandsAre(demands));
+        // Merged again, it finds them.
+        EXPECT_TRUE(merge(File(QStringLiteral("c/Autre.bld"))).isEmpty()) << Warnings().toStdString();
+        EXPECT_EQ(apartNames(), both);
+        demands.push_back(otherDemand);
+        EXPECT_TRUE(ZoneDemandsAre(demands));
+        for (const QString& line : openLines)
+            EXPECT_TRUE(CheckList().contains(line)) << line.toStdString();
+
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        SavedGivesEachZoneItsDemand(file, demands, opened, files);
     }
 }
 
