@@ -192,6 +192,19 @@ double TNumericFormat::ParseText(const QString& text) const
     return MinValue / f;
 }
 
+bool TNumericFormat::ReadsAsNumber(const QString& text) const
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (ValueType == vtInteger)
+        t.toLongLong(&ok, 10);
+    else if (ValueType == vtFloat)
+        ok = std::isfinite(PlainLocale(Locale).toDouble(t, &ok)) && ok;
+    else
+        return true;
+    return ok;
+}
+
 double TNumericFormat::RoundedAsDisplayed(double value) const
 {
     if (ValueType == vtIP)
@@ -595,6 +608,29 @@ void TNumericEdit::RefuseOutOfRange(double held)
         QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
 }
 
+void TNumericEdit::RefuseNotANumber(double held)
+{
+    // Told only where the field is named: text that is no number (an empty
+    // field, letters) then never becomes a figure without a word.
+    const QString caption = m_captionSource ? m_captionSource() : QString();
+    if (caption.isEmpty())
+        return;
+    QApplication::beep();
+    const QString french = QStringLiteral(u"«\u00a0%1\u00a0» = «\u00a0%2\u00a0»\u00a0: ce n'est pas un nombre "
+                                          u"(limites admises\u00a0: %3)\u00a0; le champ retient %4");
+    const QString range = RangeText();
+    m_refusal = (Core() ? Core()->Translate(QStringLiteral("ValueNotANumberNamed"), french) : french)
+                    .arg(caption, text().trimmed(), range.isEmpty() ? QStringLiteral("-") : range,
+                         m_format.FormatValue(true, held));
+    if (QWidget* w = window()) {
+        for (QStatusBar* bar : w->findChildren<QStatusBar*>())
+            if (bar->isVisibleTo(w) || bar->property("showsRefusals").toBool())
+                bar->showMessage(m_refusal, 8000);
+    }
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), m_refusal, this);
+}
+
 void TNumericEdit::ValidateAndReformat()
 {
     // A stored value outside the range stays shown as it is until edited.
@@ -610,9 +646,11 @@ void TNumericEdit::ValidateAndReformat()
     // A refused value gives way to its bound, which the field then shows and
     // holds, however far past any building the typed one lay.
     const double held = m_format.ClampValue(v);
-    if (held != v && !text().trimmed().isEmpty() && !isReadOnly()
-        && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))
+    const bool figure = m_format.ValueType == vtInteger || m_format.ValueType == vtFloat;
+    if (held != v && !text().trimmed().isEmpty() && !isReadOnly() && figure)
         RefuseOutOfRange(held);
+    else if (figure && !isReadOnly() && !m_format.ReadsAsNumber(text()))
+        RefuseNotANumber(held);
     if (held != v || text().trimmed().isEmpty() || text() != m_format.FormatValue(true, v))
         SetValue(held);
     if (m_minWarning < m_maxWarning) {

@@ -42,6 +42,9 @@ struct TNumericFormat {
     QString FormatValue(bool applyFactor, double value) const;
     // The text as a value in program units; unparsable text gives MinValue / f.
     double ParseText(const QString& text) const;
+    // Whether the text reads as a finite number of an integer or float
+    // field (true for the other types).
+    bool ReadsAsNumber(const QString& text) const;
     // The clamped value rounded as the text shows it, back in program units.
     double RoundedAsDisplayed(double value) const;
     // Whether a key may go into a field that holds text.
@@ -179,6 +182,9 @@ private:
     // `held`, the value kept, when the caption is known) in a tool tip and
     // the window's status bar.
     void RefuseOutOfRange(double held);
+    // The same for text that reads as no number (empty, letters), in a
+    // field whose caption is known.
+    void RefuseNotANumber(double held);
 
     void MarkOutside(bool on);
     // A value past any a building has (never hundreds of digits): shown

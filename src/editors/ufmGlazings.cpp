@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -136,7 +137,9 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         l->setToolTip(hint);
         detail->addWidget(l, r, 0);
         // A figure needs a short field; a name a long one.
-        if (qobject_cast<TNumericEdit*>(field)) {
+        if (auto* figure = qobject_cast<TNumericEdit*>(field)) {
+            // A refused figure is told by the caption the window shows for it.
+            figure->SetCaptionSource([l] { return l->text(); });
             field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 24);
             detail->addWidget(field, r, 1, Qt::AlignLeft);
         } else {
@@ -234,6 +237,16 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     connect(bb__Ok, &QPushButton::clicked, this, [this] { bb__OkClick(); });
     connect(bb__Cancel, &QPushButton::clicked, this, [this] { bb__CancelClick(); });
     connect(bb__close, &QPushButton::clicked, this, &QDialog::accept);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    outer->addWidget(StatusBar);
+    // A figure a field refuses is told here, while the message lasts.
+    StatusBar->setProperty("showsRefusals", true);
+    StatusBar->hide();
+    connect(StatusBar, &QStatusBar::messageChanged, StatusBar,
+            [bar = StatusBar](const QString& message) { bar->setVisible(!message.isEmpty()); });
     connect(grGlazings, &QTableWidget::cellDoubleClicked, this, [this] {
         if (bb__Modify->isEnabled())
             bb__ModifyClick();
@@ -475,6 +488,12 @@ bool TfmGlazings::bb__OkClick()
     edited.Type = (dk__Vitrage->isChecked() ? gtWindow : 0) | (dk__IsolTrans->isChecked() ? gtTranslucentInsulation : 0)
         | (dk__Captor->isChecked() ? gtCollector : 0);
 
+    // A figure no glazing has is refused with its reason: nothing is
+    // stored, the window stays in its entry.
+    if (const QString impossible = edited.ImpossibleFigureText(); !impossible.isEmpty()) {
+        ShowMessage()(this, impossible);
+        return false;
+    }
     QString error;
     if (!m_library.SaveUserGlazing(edited, &error)) {
         ShowMessage()(this, error);

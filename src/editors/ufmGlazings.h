@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QLabel;
+class QStatusBar;
 class QTableWidget;
 class TElement;
 class TGlazing;
@@ -81,6 +82,9 @@ public:
     QPushButton* bb__Ok = nullptr;
     QPushButton* bb__Cancel = nullptr;
     QPushButton* bb__close = nullptr;
+    // Tells a figure a field refuses, by the field's caption; shown while
+    // it has something to say.
+    QStatusBar* StatusBar = nullptr;
 
     enum Column { colSupplier, colName, colU, colGg, colGp, colLocked, colTGLZ1, colTGLZ2, colTGLZ4, colNorme, colCount };
 

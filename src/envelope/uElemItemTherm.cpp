@@ -117,8 +117,26 @@ QString TElemItemThermLin::DefaultName() const
 
 int TElemItemThermLin::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(calcType, QStringLiteral("Length"), GetLength(), QStringLiteral("U_Value_Lin"), GetU_Value_Lin(),
-                       errors);
+    if (CheckBridge(calcType, QStringLiteral("Length"), GetLength(), QStringLiteral("U_Value_Lin"), GetU_Value_Lin(),
+                    errors))
+        return 1;
+    // Under SIA 380/1 the form lists a bridge by its type and sums it with
+    // its type's bridges: a type outside the window's list (a file written
+    // elsewhere) would print a code no list has and leave the bridge out of
+    // every sum. Named by its field, with the value and the list's choices.
+    if (IsModel() || NormFamilyOf(calcType) != 0 || GetLength() == 0)
+        return 0;
+    static const char* const french[5] = {
+        "1 – dalle de balcon, avant-toit", "2 – liaison massive coupant l'isolation",
+        "3 – arête (faîte, corniche, socle)", "4 – cadre élargi, caisson de store",
+        "5 – fenêtre contre mur (embrasure, tablette, linteau)"};
+    QList<TListOption> options;
+    for (int type = 1; type <= 5; ++type)
+        options.append({type, TranslatedCaption(QStringLiteral("ThermalBridgeType%1").arg(type),
+                                                QString::fromUtf8(french[type - 1]))});
+    bool failed = false;
+    CheckChoiceInList(*this, piType_ThermalBriges, options, failed, errors);
+    return failed ? 1 : 0;
 }
 
 void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)

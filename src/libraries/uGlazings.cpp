@@ -229,6 +229,30 @@ QString TGlazing::ValueText(const QString& field) const
     return QString();
 }
 
+QString TGlazing::ValueBeyondLimit(const QString& field, double value)
+{
+    return GlazingValueBeyondLimit(field, value);
+}
+
+QString TGlazing::ImpossibleFigureText() const
+{
+    const double figures[] = {U, Gg, Gp, TLum};   // in the order of ValueKeys
+    for (int i = 0; i < ValueKeys().size(); ++i) {
+        const QString& key = ValueKeys().at(i);
+        const double v = figures[i];
+        const QString limit = std::isfinite(v) ? GlazingValueBeyondLimit(key, v) : QStringLiteral("> 0");
+        if (limit.isEmpty())
+            continue;
+        const QString french = QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré\u00a0: «\u00a0%2\u00a0» = %3"
+                                              u"\u00a0; la valeur doit être %4");
+        const TCoreServices* core = Core();
+        return FormatText(core ? core->Translate(QStringLiteral("GlazingFigureRefused"), french) : french,
+                          {Variant(GetName(m_owner ? m_owner->CurrentLanguage() : 0)), Variant(ValueCaption(key)),
+                           Variant(FloatValueText(Variant(v))), Variant(limit)});
+    }
+    return QString();
+}
+
 QString TGlazing::ValueCaption(const QString& field)
 {
     const TCoreServices* core = Core();

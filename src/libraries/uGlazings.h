@@ -115,6 +115,13 @@ public:
     // language; the key itself for any other.
     static QString ValueCaption(const QString& field);
     static const QStringList& ValueKeys();
+    // The limit a figure of that file key lies beyond ("> 0" for the U,
+    // ">= 0" or "<= 1" for the transmittances), empty when a glazing can
+    // have it.
+    static QString ValueBeyondLimit(const QString& field, double value);
+    // The first figure of the glazing that no glazing can have, told by its
+    // caption, value and limit for the glazing named; empty when none is.
+    QString ImpossibleFigureText() const;
 
 private:
     TGlazingList* m_owner = nullptr;

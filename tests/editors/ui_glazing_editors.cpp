@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -339,4 +340,36 @@ TEST_F(WindowEditorTest, AProjectsOwnGlazingIsMarkedAsTheProjects)
     ASSERT_TRUE(form.bb__OkClick());
     EXPECT_FALSE(pg->HoldsUnreadValue);
     EXPECT_FALSE(mark->isVisibleTo(&form));
+}
+
+// A figure typed outside its field, or no number at all, is told by the
+// field's caption, the text typed, the limit and the value kept; a glazing
+// with a figure no glazing has is refused with its reason and its file is
+// not written.
+TEST_F(WindowEditorTest, GlazingFiguresAreToldByCaptionAndAnImpossibleOneIsNeverStored)
+{
+    const auto saved = TfmGlazings::ShowMessage();
+    QStringList messages;
+    TfmGlazings::ShowMessage() = [&](QWidget*, const QString& text) { messages << text; };
+    TfmGlazings form(*glazings);
+    const int before = glazings->Count();
+    form.bb__AddClick();
+    Name(form, QStringLiteral("Faux"));
+    TypeInto(form.deU, QStringLiteral("-1"));
+    EXPECT_EQ(form.deU->RefusalText(),
+              QStringLiteral(u"«\u00a0U\u00a0: coefficient de transmission thermique [W/(m²·K)]\u00a0» = -1\u00a0: "
+                             u"valeur hors des limites admises (0 .. 100)\u00a0; le champ retient 0.000"));
+    EXPECT_EQ(form.StatusBar->currentMessage(), form.deU->RefusalText());
+    form.degg->setText(QString());   // the field emptied
+    form.degg->ValidateAndReformat();
+    EXPECT_TRUE(form.degg->RefusalText().contains(QStringLiteral("Gg"))) << form.degg->RefusalText().toStdString();
+    EXPECT_TRUE(form.degg->RefusalText().contains(QStringLiteral("0 .. 1")));
+
+    EXPECT_FALSE(form.bb__OkClick());
+    EXPECT_TRUE(form.Editing());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("> 0"))) << messages.first().toStdString();
+    EXPECT_EQ(glazings->Count(), before);
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("GLZ/customs.GL3"))));
+    TfmGlazings::ShowMessage() = saved;
 }

@@ -170,3 +170,21 @@ TEST_F(ThermalBridgeTest, SBEMObjectAndFileKeys)
 }
 
 } // namespace
+
+// A type outside the window's list (a file written elsewhere) holds the SIA
+// calculation, named by its field with the value and the list's choices;
+// the other methods do not read the type.
+TEST_F(ThermalBridgeTest, ATypeOutsideItsListHoldsTheSiaCalculation)
+{
+    TElemItemThermLin* lin = Linear(wall, 12, 0.15);
+    QStringList errors;
+    EXPECT_EQ(lin->Check(0, &errors), 0);
+    lin->SetType_ThermalBriges(Variant(99), false, false, false);
+    errors.clear();
+    EXPECT_EQ(lin->Check(0, &errors), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("99"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("5 – fenêtre contre mur"))) << errors.first().toStdString();
+    errors.clear();
+    EXPECT_EQ(lin->Check(4, &errors), 0) << "EN 13790 does not read the type";
+}
