@@ -184,9 +184,15 @@ void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& tex
 
 namespace {
 // The limit a glazing's figure given by a project lies beyond ("> 0",
-// ">= 0", "<= 1"), empty when a glazing can have it.
-QString GlazingValueBeyondLimit(const QString& key, double v)
+// ">= 0", "<= 1"), empty when a glazing can have it. A collector cover's U
+// and g are the intercept and slope of its efficiency curve: any finite
+// figure (the shipped flat collector has U 0).
+QString GlazingValueBeyondLimit(const QString& key, double v, int type)
 {
+    const bool curve = (type & gtCollector) && !(type & (gtWindow | gtTranslucentInsulation));
+    if (curve && (key.compare(QLatin1String("Kie"), Qt::CaseInsensitive) == 0
+                  || key.compare(QLatin1String("Gg"), Qt::CaseInsensitive) == 0))
+        return QString();
     if (key.compare(QLatin1String("Kie"), Qt::CaseInsensitive) == 0)
         return v > 0 ? QString() : QStringLiteral("> 0");
     if (v < 0)
@@ -229,9 +235,9 @@ QString TGlazing::ValueText(const QString& field) const
     return QString();
 }
 
-QString TGlazing::ValueBeyondLimit(const QString& field, double value)
+QString TGlazing::ValueBeyondLimit(const QString& field, double value, int type)
 {
-    return GlazingValueBeyondLimit(field, value);
+    return GlazingValueBeyondLimit(field, value, type);
 }
 
 QString TGlazing::ImpossibleFigureText() const
@@ -240,7 +246,7 @@ QString TGlazing::ImpossibleFigureText() const
     for (int i = 0; i < ValueKeys().size(); ++i) {
         const QString& key = ValueKeys().at(i);
         const double v = figures[i];
-        const QString limit = std::isfinite(v) ? GlazingValueBeyondLimit(key, v) : QStringLiteral("> 0");
+        const QString limit = std::isfinite(v) ? GlazingValueBeyondLimit(key, v, Type) : QStringLiteral("> 0");
         if (limit.isEmpty())
             continue;
         const QString french = QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré\u00a0: «\u00a0%2\u00a0» = %3"
@@ -854,7 +860,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
                 double v = 0;
                 return figures.contains(key)
                        && (!TryTextToFloat(TrimBlanks(figures.value(key)), v) || !std::isfinite(v)
-                           || !GlazingValueBeyondLimit(key, v).isEmpty());
+                           || !GlazingValueBeyondLimit(key, v, glazing->Type).isEmpty());
             });
             const QString given = glazing->GetName(CurrentLanguage());
             if (const TGlazing* copy = NameKeptApart(*glazing, file.FileName(), whole)) {
@@ -909,7 +915,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
             double v = 0;
             const QString used = held ? held->ValueText(key) : FloatValueText(Variant(0.0));
             const bool reads = TryTextToFloat(given, v) && std::isfinite(v);
-            const QString limit = reads && !held ? GlazingValueBeyondLimit(key, v) : QString();
+            const QString limit = reads && !held ? GlazingValueBeyondLimit(key, v, glazing->Type) : QString();
             if (!limit.isEmpty()) {
                 // A figure no glazing has is held as the file gives it and
                 // named at its block; the project waits for its correction.

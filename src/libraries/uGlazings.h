@@ -117,8 +117,8 @@ public:
     static const QStringList& ValueKeys();
     // The limit a figure of that file key lies beyond ("> 0" for the U,
     // ">= 0" or "<= 1" for the transmittances), empty when a glazing can
-    // have it.
-    static QString ValueBeyondLimit(const QString& field, double value);
+    // have it: a collector cover's U and g (its curve) have none.
+    static QString ValueBeyondLimit(const QString& field, double value, int type);
     // The first figure of the glazing that no glazing can have, told by its
     // caption, value and limit for the glazing named; empty when none is.
     QString ImpossibleFigureText() const;

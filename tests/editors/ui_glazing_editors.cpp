@@ -371,5 +371,17 @@ TEST_F(WindowEditorTest, GlazingFiguresAreToldByCaptionAndAnImpossibleOneIsNever
     EXPECT_TRUE(messages.first().contains(QStringLiteral("> 0"))) << messages.first().toStdString();
     EXPECT_EQ(glazings->Count(), before);
     EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("GLZ/customs.GL3"))));
+
+    // A collector cover's U is the intercept of its efficiency curve, as the
+    // shipped flat collector's 0: stored.
+    TypeInto(form.deU, QStringLiteral("0"));
+    TypeInto(form.degg, QStringLiteral("0.55"));
+    form.dk__Vitrage->setChecked(false);
+    form.dk__IsolTrans->setChecked(false);
+    form.dk__Captor->setChecked(true);
+    EXPECT_TRUE(form.bb__OkClick()) << messages.join('\n').toStdString();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(glazings->Count(), before + 1);
+    EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("GLZ/customs.GL3"))));
     TfmGlazings::ShowMessage() = saved;
 }
