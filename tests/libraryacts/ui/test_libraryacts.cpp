@@ -1649,23 +1649,30 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     e = apart.erase(e);
                     continue;
                 }
-                const QString suffix = QStringLiteral(" (") + e.value() + u')';
+                // " (file)", or " (file, 2)" for a second entry of that file
+                // given otherwise under the same name.
+                const QRegularExpression suffix(QStringLiteral(" \\(") + QRegularExpression::escape(e.value())
+                                                + QStringLiteral("(, [0-9]+)?\\)$"));
+                const auto given = [&suffix](const QString& name) {
+                    const QRegularExpressionMatch m = suffix.match(name);
+                    return m.hasMatch() ? name.left(m.capturedStart()) : QString();
+                };
                 const QStringList names = mat ? mat->names : gl->Names;
                 const QString shownName = mat ? mat->DisplayName() : gl->GetName(Module().Glazings().CurrentLanguage());
                 for (const QString& name : names)
-                    if (!name.isEmpty() && !name.endsWith(suffix))
+                    if (!name.isEmpty() && !suffix.match(name).hasMatch())
                         return fail(step, QStringLiteral("apart"),
                                     QStringLiteral("%1, kept apart at the merge of %2, is named %3, without its file")
                                         .arg(e.key(), e.value(), names.join(u'|')));
                 // Right after the merge: the name its file gives it.
                 if (act == QLatin1String("merge") && e.value() == QFileInfo(detail).fileName()) {
-                    QSet<QString> given;
+                    QSet<QString> fileNames;
                     const QMap<QString, QByteArray> blocks = LibrarySubBlocks(testsupport::ReadBytes(Project(e.value())));
                     for (const QByteArray& block : blocks)
                         for (const QByteArray& line : block.split('\n'))
                             if (line.startsWith("display-"))
-                                given.insert(QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed());
-                    if (!given.contains(shownName.chopped(std::min(shownName.size(), suffix.size()))))
+                                fileNames.insert(QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed());
+                    if (!fileNames.contains(given(shownName)))
                         return fail(step, QStringLiteral("apart"),
                                     QStringLiteral("%1, kept apart at the merge of %2, is named %3: no entry of the file is named so")
                                         .arg(e.key(), e.value(), shownName));
